@@ -30,7 +30,8 @@ void AnimationCurve::AddKey(float time, float value) {
 
 float AnimationCurve::Evaluate(float t) const {
     if (keys.empty()) return 0.0f;
-    if (t <= keys.front().time) return keys.front().value;
+    // Written as !(t > ...) so a NaN time reads the first key instead of running off the end.
+    if (!(t > keys.front().time)) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
     auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = *it;

@@ -38,7 +38,9 @@ struct Mathf {
     }
     // Wraps t into [0, length).
     static float Repeat(float t, float length) {
-        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+        float r = t - std::floor(t / length) * length;
+        // A tiny negative t rounds up to exactly length; that is 0 once wrapped.
+        return r >= length ? 0.0f : std::max(r, 0.0f);
     }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);

@@ -50,25 +50,30 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
+    // With q = qy * qx * qz and half angles (a, h, b) for (y, x, z):
+    //   w + x = (ch + sh) cos(a - b),  y - z = (ch + sh) sin(a - b),
+    //   w - x = (ch - sh) cos(a + b),  y + z = (ch - sh) sin(a + b).
+    // Reading the angles from these pairs stays accurate up to gimbal lock, where the matrix
+    // entries lose the split between y and z.
     Quaternion q = normalized();
-    float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-    float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sx) > 0.99999f) {
-        // Looking straight up or down: y and z turn about the same axis; put it all in y.
-        ex = std::asin(sx);
-        float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-        float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-        ey = std::atan2(-m20, m00);
+    float p = std::hypot(q.y - q.z, q.w + q.x);  // ch + sh
+    float m = std::hypot(q.y + q.z, q.w - q.x);  // ch - sh
+    float ex = 2.0f * std::atan2(p - m, p + m);
+    float diff = 2.0f * std::atan2(q.y - q.z, q.w + q.x);  // y - z
+    float sum = 2.0f * std::atan2(q.y + q.z, q.w - q.x);   // y + z
+    float ey, ez;
+    constexpr float kLocked = 1e-6f;
+    if (m < kLocked) {
+        // Pitched straight down: only y - z matters; put it all in y.
+        ey = diff;
+        ez = 0.0f;
+    } else if (p < kLocked) {
+        // Pitched straight up: only y + z matters.
+        ey = sum;
         ez = 0.0f;
     } else {
-        float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-        float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-        float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-        float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-        ex = std::asin(sx);
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
+        ey = 0.5f * (sum + diff);
+        ez = 0.5f * (sum - diff);
     }
     return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
 }
@@ -90,12 +95,16 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     Vector3 f = forward.normalized();
     if (f.sqrMagnitude() == 0.0f) return identity();
-    Vector3 r = Vector3::Cross(up, f);
-    if (r.sqrMagnitude() < 1e-12f) {
-        // Up parallel to forward: pick any consistent right axis.
-        r = Vector3::Cross(std::fabs(f.y) < 0.9f ? Vector3::up() : Vector3::forward(), f);
+    Vector3 r = Vector3::Cross(up.normalized(), f);
+    float rm = r.magnitude();
+    if (rm < 1e-6f) {
+        // Up parallel to forward (or zero): use the up that pitching from forward to f would give,
+        // so looking straight up or down keeps right as right.
+        Vector3 alt = std::fabs(f.y) < 0.9f ? Vector3::up() : (f.y > 0 ? Vector3::back() : Vector3::forward());
+        r = Vector3::Cross(alt, f);
+        rm = r.magnitude();
     }
-    r = r.normalized();
+    r = r / rm;
     Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);
 }
@@ -114,9 +123,10 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-    float d = std::fabs(Dot(a.normalized(), b.normalized()));
-    if (d > 1.0f - 1e-6f) return 0.0f;
-    return 2.0f * std::acos(std::min(d, 1.0f)) * Mathf::Rad2Deg;
+    // atan2 of the relative rotation keeps small angles, which acos of the dot product rounds to 0.
+    Quaternion d = Inverse(a.normalized()) * b.normalized();
+    float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(s, std::fabs(d.w)) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b0, float t) {

@@ -6,11 +6,19 @@ namespace ls {
 
 Vector3 Vector3::SmoothDamp(const Vector3& cur, const Vector3& target, Vector3& velocity, float smoothTime,
                             float deltaTime, float maxSpeed) {
-    Vector3 out;
-    for (int i = 0; i < 3; ++i) out[i] = Mathf::SmoothDamp(cur[i], target[i], velocity[i], smoothTime, deltaTime);
-    if (maxSpeed != Mathf::Infinity) {
-        Vector3 d = Vector3::ClampMagnitude(out - cur, maxSpeed * smoothTime);
-        out = cur + d;
+    // One spring on the whole vector, so maxSpeed caps the speed along the path.
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vector3 change = ClampMagnitude(cur - target, maxSpeed * smoothTime);
+    Vector3 goal = cur - change;
+    Vector3 temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * e;
+    Vector3 out = goal + (change + temp) * e;
+    if (Dot(target - cur, out - target) > 0.0f) {
+        out = target;
+        velocity = zero();
     }
     return out;
 }

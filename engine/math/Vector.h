@@ -128,10 +128,9 @@ struct Vector3 {
     }
     // Unsigned angle in degrees, [0, 180].
     static float Angle(const Vector3& from, const Vector3& to) {
-        float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-        if (denom < 1e-15f) return 0.0f;
-        float d = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-        return std::acos(d) * Mathf::Rad2Deg;
+        if (from.sqrMagnitude() < 1e-15f || to.sqrMagnitude() < 1e-15f) return 0.0f;
+        // atan2 stays exact for small angles, where acos of a dot product rounds to 0.
+        return std::atan2(Cross(from, to).magnitude(), Dot(from, to)) * Mathf::Rad2Deg;
     }
     // Angle in degrees from `from` to `to`, signed by the turn about `axis` (left-handed: clockwise
     // seen from the axis tip is positive).
