@@ -1,0 +1,145 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/Tags.h"
+#include "engine/core/Transform.h"
+
+namespace ls {
+
+// A scene object: name, tag, layer, active flag, a Transform and components.
+class GameObject final : public Object {
+public:
+    // Creates a live, active object in the current scene (at the origin, under `parent` when given).
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    Transform* transform() const { return transform_; }
+    GameObject* gameObject() { return this; }
+
+    const std::string& tag() const { return tag_.str(); }
+    const Tag& tagId() const { return tag_; }
+    void setTag(std::string_view t) { tag_ = Tag(t); }
+    bool CompareTag(std::string_view t) const { return tag_.str() == t; }
+    bool CompareTag(const Tag& t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void setLayer(int l);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Deactivating disables the hooks of this object and its children and ends their routines.
+    void SetActive(bool active);
+
+    // True for objects of a template: they are copied from, never run.
+    bool isTemplate() const { return dormant_; }
+    int sceneHandle() const { return scene_; }
+
+    template <class T>
+    T* AddComponent() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        Attach(std::move(c), &ComponentTypeOf<T>());
+        return raw;
+    }
+    Component* AddComponent(const ComponentType& type);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->dead_) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        return out;
+    }
+    // Self first, then children depth-first; active objects only unless asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* p = GetComponent<T>()) return p;
+        for (Transform* ch : transform_->children())
+            if (T* p = ch->gameObject()->template GetComponentInChildren<T>(includeInactive)) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // Self first, then each parent.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = transform_; t; t = t->parent())
+            if (T* p = t->gameObject()->template GetComponent<T>()) return p;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named operation (with the argument, when it takes one) on every behaviour of this object
+    // that has it. With RequireReceiver, an error is logged when none has it.
+    void SendMessage(std::string_view method, const MessageArg& arg = {},
+                     SendMessageOptions opt = SendMessageOptions::RequireReceiver);
+    // The same, on this object and then every parent.
+    void SendMessageUpwards(std::string_view method, const MessageArg& arg = {},
+                            SendMessageOptions opt = SendMessageOptions::RequireReceiver);
+    void BroadcastMessage(std::string_view method, const MessageArg& arg = {},
+                          SendMessageOptions opt = SendMessageOptions::RequireReceiver);
+
+    // Look-ups over the live objects of every loaded scene.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+private:
+    friend class World;
+    friend class SceneLoader;
+    friend class Transform;
+    explicit GameObject(std::string name);
+    void Attach(std::unique_ptr<Component> c, const ComponentType* type);
+    void UpdateActiveInHierarchy(bool parentActive);
+    int DeliverMessage(std::string_view method, const MessageArg& arg);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        for (Transform* ch : transform_->children())
+            ch->gameObject()->template CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    Tag tag_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool dormant_ = false;
+    bool dontDestroyOnLoad_ = false;
+    bool dead_ = false;
+    int scene_ = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+
+}  // namespace ls

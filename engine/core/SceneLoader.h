@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/reflect/Field.h"
+
+namespace ls {
+
+class World;
+class GameObject;
+class Component;
+
+// Builds object trees from scene and template files. A file is refused as a whole, with one line naming
+// the file, the object path and the field, when anything in it is wrong.
+class SceneLoader {
+public:
+    explicit SceneLoader(World& world) : world_(world) {}
+
+    // The scene named in the build settings (or a path to a scene file). Objects are live but not woken.
+    bool BuildScene(const std::string& name, std::vector<GameObject*>& created, Json& settings, int& index,
+                    std::string& canonicalName, std::string& error);
+    // A scene document already parsed; `label` names it in errors.
+    bool BuildDocument(const Json& doc, const std::string& label, std::vector<GameObject*>& created,
+                       Json& settings, std::string& error);
+    // A template: one object tree, kept dormant in `store`.
+    GameObject* BuildTemplate(const std::string& path, std::vector<std::unique_ptr<GameObject>>& store,
+                              std::string& error);
+
+private:
+    struct Pending {
+        Component* component;
+        const Json* json;
+        std::string objectPath;
+    };
+    struct FileState;
+    GameObject* BuildObject(const Json& j, GameObject* parent, const std::string& parentPath, FileState& fs);
+    GameObject* NewObject(const std::string& name, GameObject* parent, FileState& fs);
+    bool ApplyFields(FileState& fs);
+    GameObject* CloneTemplate(const GameObject* tpl, GameObject* parent, FileState& fs);
+
+    World& world_;
+};
+
+}  // namespace ls

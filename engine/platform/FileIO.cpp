@@ -1,0 +1,113 @@
+#include "engine/platform/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+#include <system_error>
+
+namespace ls {
+
+namespace {
+BeforeRenameHook& Hook() {
+    static BeforeRenameHook hook;
+    return hook;
+}
+
+[[noreturn]] void Throw(int error, const std::string& what, const std::filesystem::path& file) {
+    throw std::system_error(error, std::generic_category(), what + " " + file.string());
+}
+
+// Closes on every path out, so an exception never leaks the descriptor.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+}  // namespace
+
+void SetBeforeRenameHook(BeforeRenameHook hook) { Hook() = std::move(hook); }
+
+void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+
+    Fd out;
+    out.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out.fd < 0 && errno == ENOENT && file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        out.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (out.fd < 0) Throw(errno, "cannot create", temporary);
+
+    auto fail = [&](const char* what) {
+        int error = errno;
+        ::close(out.fd);
+        out.fd = -1;
+        ::unlink(temporary.c_str());
+        Throw(error, what, temporary);
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(out.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("cannot write");
+        done += static_cast<std::size_t>(n);
+    }
+    // Without this the rename can reach the disk before the data, and a power cut leaves an empty file.
+    if (::fdatasync(out.fd) != 0) fail("cannot flush");
+    int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        Throw(error, "cannot close", temporary);
+    }
+
+    if (Hook()) Hook()(temporary);
+
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        Throw(error, "cannot replace", file);
+    }
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes) {
+    Fd in;
+    in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0) Throw(errno, "cannot open", file);
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) Throw(errno, "cannot read", file);
+    if (!S_ISREG(st.st_mode)) Throw(EINVAL, "not a regular file:", file);
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        throw std::length_error(file.string() + " is " + std::to_string(st.st_size) + " bytes, more than " +
+                                std::to_string(maxBytes));
+
+    // Read to the end rather than trusting the size: the file may change while we read it.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (bytes.size() >= maxBytes + 1) break;
+            bytes.resize(std::min(maxBytes + 1, bytes.size() + 4096));
+        }
+        ssize_t n = ::read(in.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Throw(errno, "cannot read", file);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done > maxBytes)
+        throw std::length_error(file.string() + " is more than " + std::to_string(maxBytes) + " bytes");
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace ls
