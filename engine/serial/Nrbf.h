@@ -58,7 +58,8 @@ struct TypeInfo {
     static TypeInfo Class(std::string name, std::string library = std::string(kGameCodeLibrary)) {
         return {BinaryType::Class, {}, std::move(name), std::move(library)};
     }
-    bool operator==(const TypeInfo&) const = default;
+    // Compares only what the kind uses.
+    bool operator==(const TypeInfo& o) const;
 };
 
 struct MemberInfo {

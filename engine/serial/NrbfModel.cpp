@@ -6,6 +6,21 @@
 
 namespace ls::nrbf {
 
+bool TypeInfo::operator==(const TypeInfo& o) const {
+    if (kind != o.kind) return false;
+    switch (kind) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            return primitive == o.primitive;
+        case BinaryType::SystemClass:
+            return className == o.className;
+        case BinaryType::Class:
+            return className == o.className && library == o.library;
+        default:
+            return true;
+    }
+}
+
 int ClassInfo::IndexOf(std::string_view member) const {
     for (std::size_t i = 0; i < members.size(); ++i)
         if (members[i].name == member) return static_cast<int>(i);
@@ -16,9 +31,12 @@ namespace {
 Value DefaultFor(const TypeInfo& type) {
     if (type.kind != BinaryType::Primitive) return nullptr;
     switch (type.primitive) {
-        case PrimitiveType::Boolean: return false;
-        case PrimitiveType::Int32: return std::int32_t{0};
-        case PrimitiveType::Single: return 0.0f;
+        case PrimitiveType::Boolean:
+            return false;
+        case PrimitiveType::Int32:
+            return std::int32_t{0};
+        case PrimitiveType::Single:
+            return 0.0f;
     }
     return nullptr;
 }
@@ -77,6 +95,8 @@ struct Comparer {
 };
 }  // namespace
 
-bool Equivalent(const Value& a, const Value& b) { return Comparer{}.Values(a, b); }
+bool Equivalent(const Value& a, const Value& b) {
+    return Comparer{}.Values(a, b);
+}
 
 }  // namespace ls::nrbf

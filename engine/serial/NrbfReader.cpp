@@ -34,15 +34,25 @@ public:
             std::size_t at = pos_;
             auto type = static_cast<Record>(U8("record type"));
             switch (type) {
-                case Record::MessageEnd: return Link(rootId);
-                case Record::BinaryLibrary: ReadLibrary(); break;
+                case Record::MessageEnd:
+                    return Link(rootId);
+                case Record::BinaryLibrary:
+                    ReadLibrary();
+                    break;
                 case Record::ClassWithId:
                 case Record::ClassWithMembersAndTypes:
-                case Record::SystemClassWithMembersAndTypes: ReadClass(type, 1); break;
+                case Record::SystemClassWithMembersAndTypes:
+                    ReadClass(type, 1);
+                    break;
                 case Record::BinaryArray:
-                case Record::ArraySingleObject: ReadArray(type, 1); break;
-                case Record::BinaryObjectString: ReadString(); break;
-                default: Unexpected(type, at, "between objects");
+                case Record::ArraySingleObject:
+                    ReadArray(type, 1);
+                    break;
+                case Record::BinaryObjectString:
+                    ReadString();
+                    break;
+                default:
+                    Unexpected(type, at, "between objects");
             }
         }
     }
@@ -114,7 +124,8 @@ private:
 
     void Define(std::int32_t id, Value value, std::size_t at) {
         if (id == 0) Fail("object id 0 is reserved for null", at);
-        if (objects_.count(id) || libraries_.count(id)) Fail("id " + std::to_string(id) + " is defined twice", at);
+        if (objects_.count(id) || libraries_.count(id))
+            Fail("id " + std::to_string(id) + " is defined twice", at);
         objects_.emplace(id, std::move(value));
     }
 
@@ -123,7 +134,8 @@ private:
         std::int32_t id = I32("library id");
         std::string name = LengthPrefixed("library name");
         if (id == 0) Fail("library id 0 is reserved", at);
-        if (objects_.count(id) || libraries_.count(id)) Fail("id " + std::to_string(id) + " is defined twice", at);
+        if (objects_.count(id) || libraries_.count(id))
+            Fail("id " + std::to_string(id) + " is defined twice", at);
         libraries_.emplace(id, std::move(name));
     }
 
@@ -135,17 +147,23 @@ private:
 
     PrimitiveType Primitive(std::uint8_t code, std::size_t at) const {
         switch (code) {
-            case 1: return PrimitiveType::Boolean;
-            case 8: return PrimitiveType::Int32;
-            case 11: return PrimitiveType::Single;
-            default: Fail("unsupported primitive type " + std::to_string(code), at);
+            case 1:
+                return PrimitiveType::Boolean;
+            case 8:
+                return PrimitiveType::Int32;
+            case 11:
+                return PrimitiveType::Single;
+            default:
+                Fail("unsupported primitive type " + std::to_string(code), at);
         }
     }
 
     Value PrimitiveValue(PrimitiveType type) {
         switch (type) {
-            case PrimitiveType::Boolean: return U8("Boolean value") != 0;
-            case PrimitiveType::Int32: return I32("Int32 value");
+            case PrimitiveType::Boolean:
+                return U8("Boolean value") != 0;
+            case PrimitiveType::Int32:
+                return I32("Int32 value");
             case PrimitiveType::Single: {
                 auto bits = static_cast<std::uint32_t>(I32("Single value"));
                 float f;
@@ -168,14 +186,17 @@ private:
                 t.primitive = Primitive(U8("primitive type"), p);
                 break;
             }
-            case BinaryType::SystemClass: t.className = LengthPrefixed("class name"); break;
+            case BinaryType::SystemClass:
+                t.className = LengthPrefixed("class name");
+                break;
             case BinaryType::Class: {
                 t.className = LengthPrefixed("class name");
                 std::size_t p = pos_;
                 t.library = LibraryName(I32("library id"), p);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return t;
     }
@@ -203,7 +224,8 @@ private:
             std::vector<std::uint8_t> kinds(fresh->members.size());
             Need(kinds.size(), "member types");
             for (auto& k : kinds) k = in_[pos_++];
-            for (std::size_t i = 0; i < kinds.size(); ++i) fresh->members[i].type = TypeDetail(kinds[i], pos_);
+            for (std::size_t i = 0; i < kinds.size(); ++i)
+                fresh->members[i].type = TypeDetail(kinds[i], pos_);
             if (type == Record::ClassWithMembersAndTypes) {
                 std::size_t p = pos_;
                 fresh->library = LibraryName(I32("library id"), p);
@@ -238,13 +260,15 @@ private:
         } else {
             std::uint8_t shape = U8("array shape");
             if (shape != static_cast<std::uint8_t>(detail::ArrayShape::Single))
-                Fail("unsupported array shape " + std::to_string(shape) + " (only single-dimension arrays)", at);
+                Fail("unsupported array shape " + std::to_string(shape) + " (only single-dimension arrays)",
+                     at);
             std::int32_t rank = I32("array rank");
             if (rank != 1) Fail("a single-dimension array of rank " + std::to_string(rank), at);
             length = I32("array length");
             std::size_t p = pos_;
             array->element = TypeDetail(U8("element type"), p);
-            if (array->element.kind == BinaryType::Primitive) Fail("arrays of primitives are not supported", at);
+            if (array->element.kind == BinaryType::Primitive)
+                Fail("arrays of primitives are not supported", at);
         }
         if (length < 0) Fail("negative array length " + std::to_string(length), at);
         if (static_cast<std::size_t>(length) > itemBudget_)
@@ -260,7 +284,8 @@ private:
             items.emplace_back(nullptr);
             std::size_t run = Slot(id, items, index, depth, true);
             if (run > total - index)
-                Fail("a run of " + std::to_string(run) + " nulls overruns array " + std::to_string(id), runAt);
+                Fail("a run of " + std::to_string(run) + " nulls overruns array " + std::to_string(id),
+                     runAt);
             items.resize(index + run);
         }
         return id;
@@ -279,17 +304,23 @@ private:
 
     // Reads one non-primitive member or array item into slots[index]. Returns how many items it
     // stands for: 1, or the length of a null run (arrays only).
-    std::size_t Slot(std::int32_t owner, std::vector<Value>& slots, std::size_t index, int depth, bool inArray) {
+    std::size_t Slot(std::int32_t owner, std::vector<Value>& slots, std::size_t index, int depth,
+                     bool inArray) {
         for (;;) {
             std::size_t at = pos_;
             auto type = static_cast<Record>(U8("record type"));
             switch (type) {
-                case Record::BinaryLibrary: ReadLibrary(); continue;
-                case Record::ObjectNull: slots[index] = nullptr; return 1;
+                case Record::BinaryLibrary:
+                    ReadLibrary();
+                    continue;
+                case Record::ObjectNull:
+                    slots[index] = nullptr;
+                    return 1;
                 case Record::ObjectNullMultiple256:
                 case Record::ObjectNullMultiple: {
                     if (!inArray) Unexpected(type, at, "as a member value");
-                    std::int32_t n = type == Record::ObjectNullMultiple ? I32("null count") : U8("null count");
+                    std::int32_t n =
+                        type == Record::ObjectNullMultiple ? I32("null count") : U8("null count");
                     if (n <= 0) Fail("a run of " + std::to_string(n) + " nulls", at);
                     return static_cast<std::size_t>(n);
                 }
@@ -315,7 +346,8 @@ private:
                 case Record::SystemClassWithMembersAndTypes:
                 case Record::BinaryArray:
                 case Record::ArraySingleObject: {
-                    if (depth >= kMaxDepth) Fail("objects nested deeper than " + std::to_string(kMaxDepth), at);
+                    if (depth >= kMaxDepth)
+                        Fail("objects nested deeper than " + std::to_string(kMaxDepth), at);
                     bool isClass = type == Record::ClassWithId || type == Record::ClassWithMembersAndTypes ||
                                    type == Record::SystemClassWithMembersAndTypes;
                     std::int32_t id = isClass ? ReadClass(type, depth + 1) : ReadArray(type, depth + 1);
@@ -323,7 +355,8 @@ private:
                     slots[index] = objects_.at(id);
                     return 1;
                 }
-                default: Unexpected(type, at, inArray ? "as an array item" : "as a member value");
+                default:
+                    Unexpected(type, at, inArray ? "as an array item" : "as a member value");
             }
         }
     }
@@ -331,7 +364,8 @@ private:
     // Checks references and the shape of the graph reachable from the root, then connects it.
     Value Link(std::int32_t rootId) {
         auto root = objects_.find(rootId);
-        if (root == objects_.end()) Fail("the root object " + std::to_string(rootId) + " is not in the stream");
+        if (root == objects_.end())
+            Fail("the root object " + std::to_string(rootId) + " is not in the stream");
         for (const auto& r : references_) {
             auto target = objects_.find(r.target);
             if (target == objects_.end())
@@ -378,7 +412,8 @@ private:
             if (!state.count(r.owner)) continue;  // not reachable from the root
             const Value& target = objects_.at(r.target);
             if (auto* s = std::get_if<std::string>(&target)) {
-                if (s->size() > copyBudget_) Fail("strings are referenced more often than the input can hold");
+                if (s->size() > copyBudget_)
+                    Fail("strings are referenced more often than the input can hold");
                 copyBudget_ -= s->size();
             }
             (*r.slots)[r.index] = target;
@@ -389,6 +424,8 @@ private:
 
 }  // namespace
 
-Value Read(std::span<const std::uint8_t> bytes) { return Reader(bytes).Run(); }
+Value Read(std::span<const std::uint8_t> bytes) {
+    return Reader(bytes).Run();
+}
 
 }  // namespace ls::nrbf

@@ -143,7 +143,9 @@ private:
             case BinaryType::String:
                 ok = std::holds_alternative<std::nullptr_t>(v) || std::holds_alternative<std::string>(v);
                 break;
-            case BinaryType::Object: ok = true; break;
+            case BinaryType::Object:
+                ok = true;
+                break;
             case BinaryType::SystemClass:
             case BinaryType::Class:
             case BinaryType::ObjectArray:
@@ -153,9 +155,11 @@ private:
                      std::holds_alternative<ArrayPtr>(v);
                 break;
         }
-        if (ok && Identity(v) == nullptr && (std::holds_alternative<ClassPtr>(v) || std::holds_alternative<ArrayPtr>(v)))
+        if (ok && Identity(v) == nullptr &&
+            (std::holds_alternative<ClassPtr>(v) || std::holds_alternative<ArrayPtr>(v)))
             ok = false;  // an empty pointer is not a null; the caller should say nullptr
-        if (!ok) throw std::invalid_argument("value of " + std::string(where) + " does not fit its declared type");
+        if (!ok)
+            throw std::invalid_argument("value of " + std::string(where) + " does not fit its declared type");
     }
 
     // The library the formatter registers for a non-primitive member before the object's record.
@@ -214,13 +218,18 @@ private:
     void TypeDetail(const TypeInfo& t) {
         switch (t.kind) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(t.primitive)); break;
-            case BinaryType::SystemClass: String(t.className); break;
+            case BinaryType::PrimitiveArray:
+                Byte(static_cast<std::uint8_t>(t.primitive));
+                break;
+            case BinaryType::SystemClass:
+                String(t.className);
+                break;
             case BinaryType::Class:
                 String(t.className);
                 Int32(KnownLibrary(t.library));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -312,6 +321,8 @@ private:
 
 }  // namespace
 
-std::vector<std::uint8_t> Write(const Value& root) { return Writer{}.Run(root); }
+std::vector<std::uint8_t> Write(const Value& root) {
+    return Writer{}.Run(root);
+}
 
 }  // namespace ls::nrbf
