@@ -33,7 +33,8 @@ std::filesystem::path HomeFolder() {
 
 std::filesystem::path DataFolder::DefaultPath() {
     // The XDG base-directory rules ignore a relative XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "longshot";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "longshot";
     return HomeFolder() / ".local" / "share" / "longshot";
 }
 

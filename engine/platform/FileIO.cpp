@@ -31,9 +31,12 @@ struct Fd {
 };
 }  // namespace
 
-void SetBeforeRenameHook(BeforeRenameHook hook) { Hook() = std::move(hook); }
+void SetBeforeRenameHook(BeforeRenameHook hook) {
+    Hook() = std::move(hook);
+}
 
-void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         Flush flush) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
 
@@ -60,8 +63,7 @@ void WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
         if (n < 0) fail("cannot write");
         done += static_cast<std::size_t>(n);
     }
-    // Without this the rename can reach the disk before the data, and a power cut leaves an empty file.
-    if (::fdatasync(out.fd) != 0) fail("cannot flush");
+    if (flush == Flush::ToDisk && ::fdatasync(out.fd) != 0) fail("cannot flush");
     int fd = out.fd;
     out.fd = -1;
     if (::close(fd) != 0) {

@@ -8,10 +8,16 @@
 
 namespace ls {
 
-// Replaces `file` with `bytes` so that a crash at any point leaves either the old or the new content:
-// the bytes go to "<file>.tmp" beside it, are flushed to the disk, and the temporary is renamed over
-// the file. Creates missing parent folders. Throws std::system_error (naming the file) on failure.
-void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+enum class Flush { No, ToDisk };
+
+// Replaces `file` with `bytes` so that a crash of the program at any point leaves either the old or the
+// new content: the bytes go to "<file>.tmp" beside it and the temporary is renamed over the file.
+// Flush::ToDisk also waits for the data to reach the disk before the rename (milliseconds on most disks),
+// for when a power cut must not lose the new content either; without it a power cut relies on the file
+// system ordering a rename-over-replace after its data (ext4's default does).
+// Creates missing parent folders. Throws std::system_error (naming the file) on failure.
+void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         Flush flush = Flush::No);
 
 // The whole file. Throws std::system_error when it cannot be read and std::length_error when it is
 // larger than maxBytes (read nothing then).
