@@ -12,6 +12,11 @@ BuildSettings& Cached() {
     static BuildSettings s;
     return s;
 }
+// The folder the cached settings came from; switching asset folders reloads them.
+std::string& LoadedFrom() {
+    static std::string f;
+    return f;
+}
 bool& Loaded() {
     static bool l = false;
     return l;
@@ -47,8 +52,9 @@ bool BuildSettings::Load(BuildSettings& out, std::string& error) {
 }
 
 const BuildSettings& BuildSettings::Get() {
-    if (!Loaded()) {
+    if (!Loaded() || LoadedFrom() != Assets::Root()) {
         Loaded() = true;
+        LoadedFrom() = Assets::Root();
         std::string err;
         if (!Load(Cached(), err)) Debug::LogError(err);
     }

@@ -15,7 +15,7 @@ namespace {
 RoutineState* StateOf(Routine::Handle h) { return h.promise().state; }
 void Suspend(Routine::Handle h, WaitKind kind, double wake = 0) {
     RoutineState* s = StateOf(h);
-    if (!s) return;
+    if (!s || s->kind == WaitKind::Stopped) return;  // stopped while running: stays stopped
     s->kind = kind;
     s->wake = wake;
     s->frame = Time::frameCount;

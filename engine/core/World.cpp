@@ -568,13 +568,34 @@ void World::PerformSceneLoad() {
 }
 
 bool World::LoadSceneNow(const std::string& name, std::string& error) {
+    int index = -1;
+    std::string canonical;
+    return SwitchScene(
+        [&](SceneLoader& loader, std::vector<GameObject*>& fresh, Json& settings, std::string& err) {
+            return loader.BuildScene(name, fresh, settings, index, canonical, err);
+        },
+        canonical, index, error);
+}
+
+bool World::LoadSceneDocument(const Json& doc, const std::string& label, std::string& error) {
+    int index = -1;
+    std::string canonical = doc.is_object() && doc.contains("name") && doc["name"].is_string()
+                                ? doc["name"].get<std::string>()
+                                : label;
+    return SwitchScene(
+        [&](SceneLoader& loader, std::vector<GameObject*>& fresh, Json& settings, std::string& err) {
+            return loader.BuildDocument(doc, label, fresh, settings, err);
+        },
+        canonical, index, error);
+}
+
+bool World::SwitchScene(const std::function<bool(SceneLoader&, std::vector<GameObject*>&, Json&, std::string&)>& build,
+                        const std::string& canonical, const int& index, std::string& error) {
     SceneLoader loader(*this);
     std::vector<GameObject*> fresh;
     Json settings;
-    int index = -1;
-    std::string canonical;
     BeginBatch();
-    bool ok = loader.BuildScene(name, fresh, settings, index, canonical, error);
+    bool ok = build(loader, fresh, settings, error);
     if (!ok) {
         // Nothing of the refused scene stays; the running one goes on.
         for (GameObject* g : fresh) DestroyTree(g);
@@ -591,7 +612,7 @@ bool World::LoadSceneNow(const std::string& name, std::string& error) {
             std::find(fresh.begin(), fresh.end(), go.get()) == fresh.end())
             old.push_back(go.get());
     for (GameObject* g : old) DestroyTree(g);
-    // Pending destructions and delayed calls of the old scene go with it.
+    // Delayed calls of the old scene go with it.
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) {
                        Behaviour* b = e.target.get();
                        return !b || b->dead_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "engine/math/Math.h"
 
 namespace ls {
+
+class SceneLoader;
 
 struct WorldOptions {
     bool headless = true;
@@ -99,7 +102,9 @@ public:
     RoutineScheduler& routines() { return routines_; }
 
     // Scenes (see SceneManager for the game-facing calls).
+    // Loads at once (outside a frame: start-up and tests). A refused scene leaves the running one as it was.
     bool LoadSceneNow(const std::string& name, std::string& error);
+    bool LoadSceneDocument(const Json& doc, const std::string& label, std::string& error);
     void RequestSceneLoad(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
     int activeSceneIndex() const { return activeSceneIndex_; }
@@ -154,6 +159,8 @@ private:
     GameObject* CloneTree(const GameObject* src, Transform* parent, CopyContext& ctx,
                           std::vector<std::pair<const Component*, Component*>>& pairs);
     void PerformSceneLoad();
+    bool SwitchScene(const std::function<bool(SceneLoader&, std::vector<GameObject*>&, Json&, std::string&)>& build,
+                     const std::string& canonical, const int& index, std::string& error);
 
     static World* current_;
     WorldOptions options_;

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
+
+using namespace ls;
+
+namespace {
+std::vector<std::string> gLog;
+
+// Logs every hook it receives, prefixed with its name.
+class Recorder : public Behaviour {
+public:
+    std::string label = "r";
+    void Awake() override { gLog.push_back(label + ".Awake"); }
+    void OnEnable() override { gLog.push_back(label + ".OnEnable"); }
+    void OnDisable() override { gLog.push_back(label + ".OnDisable"); }
+    void Start() override { gLog.push_back(label + ".Start"); }
+    void FixedUpdate() override { gLog.push_back(label + ".FixedUpdate"); }
+    void Update() override { gLog.push_back(label + ".Update"); }
+    void LateUpdate() override { gLog.push_back(label + ".LateUpdate"); }
+    void OnGUI() override { gLog.push_back(label + ".OnGUI"); }
+    void OnDestroy() override { gLog.push_back(label + ".OnDestroy"); }
+    void Ping() { gLog.push_back(label + ".Ping"); }
+    Routine Waiting() {
+        gLog.push_back(label + ".routine-start");
+        co_await NextFrame();
+        gLog.push_back(label + ".routine-resume");
+    }
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("label", &Recorder::label);
+        b.Method("Ping", &Recorder::Ping);
+    }
+};
+LS_COMPONENT(Recorder);
+
+class UpdateOnly : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+class Plain : public Behaviour {};
+
+std::vector<std::string> Take() {
+    auto out = gLog;
+    gLog.clear();
+    return out;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gLog.clear(); }
+    World world;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, HooksFollowTheFrameOrder) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+
+    // One frame of exactly one physics step: start, fixed, update, routine, delayed call, late, gui.
+    world.options();
+    Time::fixedDeltaTime = 1.0f / 60.0f;
+    r->Invoke("Ping", 0);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.Ping", "r.LateUpdate",
+                                                "r.OnGUI"}));
+
+    r->StartCoroutine(r->Waiting());
+    EXPECT_EQ(Take(), std::vector<std::string>{"r.routine-start"});
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.routine-resume", "r.LateUpdate",
+                                                "r.OnGUI"}));
+
+    Destroy(go);
+    EXPECT_TRUE(Take().empty()) << "destruction waits for the end of the frame";
+    world.Frame(1.0f / 60.0f);
+    auto log = Take();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "r.OnDisable");
+    EXPECT_EQ(log.back(), "r.OnDestroy");
+}
+
+TEST_F(LifecycleTest, StartRunsOnceBeforeFirstUpdateAndOnlyWhenEnabled) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    r->setEnabled(false);
+    Take();
+    world.Frame();
+    EXPECT_TRUE(Take().empty());
+    r->setEnabled(true);
+    EXPECT_EQ(Take(), std::vector<std::string>{"r.OnEnable"});
+    world.Frame();
+    auto log = Take();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "r.Start");
+    world.Frame();
+    for (const auto& l : Take()) EXPECT_NE(l, "r.Start");
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsStepsButNotUpdate) {
+    auto* u = GameObject::Create("u")->AddComponent<UpdateOnly>();
+    auto* r = GameObject::Create("r")->AddComponent<Recorder>();
+    world.Frame();
+    Take();
+    Time::timeScale = 0;
+    world.Frame();
+    auto log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.Update"), 1);
+    EXPECT_EQ(Time::deltaTime, 0.0f);
+    EXPECT_EQ(u->updates, 2);
+    (void)r;
+}
+
+TEST_F(LifecycleTest, PhysicsStepsFollowScaledTime) {
+    auto* r = GameObject::Create("r")->AddComponent<Recorder>();
+    (void)r;
+    Time::fixedDeltaTime = 0.02f;
+    world.Frame(0.1f);  // five steps of 0.02
+    auto log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 5);
+    Time::timeScale = 0.5f;
+    world.Frame(0.1f);  // 0.05 of game time: two steps, 0.01 carried
+    log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 2);
+    Time::fixedDeltaTime = 0.01f;  // game code may change the step length
+    world.Frame(0.1f);             // 0.05 + 0.01 carried: six steps
+    log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 6);
+}
+
+TEST_F(LifecycleTest, OnlyOverridingClassesAreDispatched) {
+    EXPECT_TRUE(ComponentTypeOf<UpdateOnly>().Has(Hook::Update));
+    EXPECT_FALSE(ComponentTypeOf<UpdateOnly>().Has(Hook::FixedUpdate));
+    EXPECT_FALSE(ComponentTypeOf<UpdateOnly>().Has(Hook::Start));
+    EXPECT_EQ(ComponentTypeOf<Plain>().hooks, 0u);
+    EXPECT_EQ(ComponentTypeOf<Recorder>().Has(Hook::OnGUI), true);
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesChildrenAndEndsTheirRoutinesButNotDelayedCalls) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->transform());
+    auto* r = child->AddComponent<Recorder>();
+    world.Frame();
+    r->StartCoroutine(r->Waiting());
+    r->Invoke("Ping", 0.05f);
+    Take();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(Take(), std::vector<std::string>{"r.OnDisable"});
+    world.RunFrames(5);
+    auto log = Take();
+    EXPECT_EQ(log, std::vector<std::string>{"r.Ping"}) << "the routine ended; the delayed call still ran";
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), std::vector<std::string>{"r.OnEnable"});
+}
+
+TEST_F(LifecycleTest, AwakeWaitsForFirstActivation) {
+    GameObject* go = GameObject::Create("a");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    EXPECT_TRUE(Take().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ReferencesReadAsNoneOnceDestroyed) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Ref<GameObject> ref(go);
+    Ref<Recorder> cref(r);
+    Ref<Transform> tref(go->transform());
+    Destroy(go, 0.1f);
+    world.Frame(0.05f);
+    EXPECT_TRUE(ref) << "not due yet";
+    world.Frame(0.06f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(cref);
+    EXPECT_FALSE(tref);
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+    // A new object in the freed slot is not the old one.
+    GameObject* other = GameObject::Create("b");
+    EXPECT_FALSE(ref);
+    EXPECT_NE(ref.get(), other);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Ref<Recorder> ref(r);
+    Destroy(r);
+    world.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    LogCapture logs;
+    Destroy(go->transform());
+    EXPECT_EQ(logs.ErrorCount(), 1);
+    world.Frame();
+    EXPECT_NE(GameObject::Find("a"), nullptr);
+}
+
+TEST_F(LifecycleTest, MessagesReachEveryReceiverAndRequiredOnesReportNone) {
+    GameObject* parent = GameObject::Create("p");
+    auto* pr = parent->AddComponent<Recorder>();
+    pr->label = "parent";
+    GameObject* child = GameObject::Create("c", parent->transform());
+    auto* cr = child->AddComponent<Recorder>();
+    cr->label = "child";
+    Take();
+    child->SendMessageUpwards("Ping", {}, SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"child.Ping", "parent.Ping"}));
+    LogCapture logs;
+    child->SendMessage("Nothing", 1.5f, SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(logs.ErrorCount(), 0);
+    child->SendMessage("Nothing", 1.5f, SendMessageOptions::RequireReceiver);
+    EXPECT_EQ(logs.ErrorCount(), 1);
+    EXPECT_EQ(logs.Count("SendMessage Nothing has no receiver!"), 1);
+}
+
+TEST_F(LifecycleTest, DelayedCallsRepeatCancelAndReportThemselves) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    r->InvokeRepeating("Ping", 0.1f, 0.1f);
+    EXPECT_TRUE(r->IsInvoking("Ping"));
+    for (int i = 0; i < 31; ++i) world.Frame(0.01f);  // 0.31 s: calls at 0.1, 0.2, 0.3
+    auto log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.Ping"), 3);
+    r->CancelInvoke("Ping");
+    EXPECT_FALSE(r->IsInvoking("Ping"));
+    world.RunFrames(30);
+    log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.Ping"), 0);
+    LogCapture logs;
+    r->Invoke("NoSuchOperation", 1);
+    EXPECT_EQ(logs.ErrorCount(), 1);
+}
+
+TEST_F(LifecycleTest, EventsCallPersistentThenRuntimeListeners) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    Take();
+    Event e;
+    e.persistent.push_back({Ref<GameObject>(r->gameObject()), "Recorder", "Ping", {}, false});
+    int calls = 0;
+    int id = e.AddListener([&] { ++calls; });
+    e.Invoke();
+    EXPECT_EQ(Take(), std::vector<std::string>{"r.Ping"});
+    EXPECT_EQ(calls, 1);
+    e.RemoveListener(id);
+    Destroy(r->gameObject());
+    world.Frame();
+    Take();
+    e.Invoke();  // a destroyed target is skipped
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadKeepsObjectsAcrossSceneLoads) {
+    GameObject* kept = GameObject::Create("kept");
+    DontDestroyOnLoad(kept);
+    GameObject::Create("dropped")->AddComponent<Recorder>();
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(R"({"objects": [{"name": "fresh"}]})"), "test", err)) << err;
+    EXPECT_NE(GameObject::Find("kept"), nullptr);
+    EXPECT_NE(GameObject::Find("fresh"), nullptr);
+    EXPECT_EQ(GameObject::Find("dropped"), nullptr);
+    auto log = Take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "r.OnDestroy"), log.end());
+}
