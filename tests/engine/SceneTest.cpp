@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/reflect/StateDump.h"
+#include "engine/reflect/TypeBuilder.h"
+
+using namespace ls;
+
+namespace {
+enum class FireMode { Slow, Fast };
+
+struct Record {
+    int count = 0;
+    std::string label;
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("count", &Record::count);
+        b.Field("label", &Record::label);
+    }
+};
+
+class Holder : public Behaviour {
+public:
+    Ref<GameObject> target;
+    Ref<Transform> targetTransform;
+    Ref<Holder> self;
+    Ref<GameObject> shot;
+    float power = 1;
+    FireMode mode = FireMode::Slow;
+    std::vector<Vector3> points;
+    Color tint = Color::white();
+    Record record;
+    Event onFire;
+    int fired = 0;
+    int awakeCount = 0;
+    void Awake() override { ++awakeCount; }
+    void Fire(int n) { fired += n; }
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("target", &Holder::target);
+        b.Field("targetTransform", &Holder::targetTransform);
+        b.Field("self", &Holder::self);
+        b.Field("shot", &Holder::shot);
+        b.Field("power", &Holder::power);
+        b.Field("mode", &Holder::mode);
+        b.Field("points", &Holder::points);
+        b.Field("tint", &Holder::tint);
+        b.Field("record", &Holder::record);
+        b.Field("onFire", &Holder::onFire);
+        b.Method("Fire", &Holder::Fire);
+    }
+};
+LS_COMPONENT(Holder);
+}  // namespace
+
+template <>
+struct ls::EnumNames<FireMode> {
+    static constexpr std::array<const char*, 2> names{"Slow", "Fast"};
+};
+
+namespace {
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTest() { Assets::SetRoot(std::string(LONGSHOT_FIXTURE_DIR) + "/core"); }
+    ~SceneTest() override { Assets::SetRoot(LONGSHOT_DEFAULT_ASSET_DIR); }
+    World world;
+};
+}  // namespace
+
+TEST_F(SceneTest, LoadsObjectsFieldsTemplatesAndReferences) {
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneNow("Alpha", err)) << err;
+    EXPECT_EQ(world.activeSceneName(), "Alpha");
+    EXPECT_EQ(world.sceneSettings()["probe"]["value"], 3);
+
+    GameObject* ground = GameObject::Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->tag(), "scene");
+    EXPECT_EQ(ground->layer(), 4);
+
+    auto* gun = GameObject::Find("Gun")->GetComponent<Holder>();
+    EXPECT_EQ(gun->target.get(), ground);
+    EXPECT_FLOAT_EQ(gun->power, 2.5f);
+    EXPECT_EQ(gun->mode, FireMode::Fast);
+    ASSERT_EQ(gun->points.size(), 2u);
+    EXPECT_EQ(gun->points[1], Vector3(1, 2, 3));
+    EXPECT_EQ(gun->tint, Color(1, 128 / 255.0f, 0, 1));
+    EXPECT_EQ(gun->record.count, 4);
+    EXPECT_EQ(gun->record.label, "rec");
+    EXPECT_EQ(gun->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(gun->transform()->forward(), Vector3::right());
+    ASSERT_TRUE(gun->shot);
+    EXPECT_TRUE(gun->shot->isTemplate());
+    EXPECT_EQ(gun->shot->layer(), 4);
+    EXPECT_EQ(gun->awakeCount, 1);
+    gun->onFire.Invoke();
+    EXPECT_EQ(gun->fired, 5);
+
+    // Each template instance refers to its own parts, and overrides reach the instance's component.
+    auto* left = GameObject::Find("Left")->GetComponent<Holder>();
+    auto* right = GameObject::Find("Right")->GetComponent<Holder>();
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->target.get(), left->transform()->Find("Barrel")->gameObject());
+    EXPECT_EQ(left->targetTransform.get(), left->transform()->Find("Barrel"));
+    EXPECT_EQ(left->self.get(), left);
+    EXPECT_EQ(right->target.get(), right->transform()->Find("Barrel")->gameObject());
+    EXPECT_FLOAT_EQ(left->power, 7);
+    EXPECT_FLOAT_EQ(right->power, 99);
+    EXPECT_EQ(left->gameObject()->tag(), "Enemy");
+    EXPECT_EQ(left->transform()->Find("Barrel")->position(), Vector3(-10, 1, 0));
+    EXPECT_EQ(left->transform()->Find("Barrel")->GetComponent<Holder>()->shot.get(), gun->shot.get())
+        << "a template is loaded once";
+
+    GameObject* sleeper = GameObject::Find("Sleeper");
+    EXPECT_EQ(sleeper, nullptr) << "inactive objects are not found by name";
+    auto all = world.FindObjectsOfType<Holder>(true);
+    EXPECT_EQ(all.size(), 6u);
+    for (Holder* h : all)
+        if (h->gameObject()->name() == "Sleeper") EXPECT_EQ(h->awakeCount, 0);
+}
+
+TEST_F(SceneTest, InstantiateRemapsInsideReferencesAndKeepsOutsideOnes) {
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneNow("Alpha", err)) << err;
+    GameObject* left = GameObject::Find("Left");
+    GameObject* copy = Instantiate(left, Vector3(0, 0, 50), Quaternion::identity());
+    EXPECT_EQ(copy->name(), "Left(Clone)");
+    auto* h = copy->GetComponent<Holder>();
+    EXPECT_EQ(h->awakeCount, 1) << "Awake runs inside Instantiate";
+    EXPECT_EQ(h->target.get(), copy->transform()->Find("Barrel")->gameObject());
+    EXPECT_EQ(h->self.get(), h);
+    EXPECT_NE(h->target.get(), left->GetComponent<Holder>()->target.get());
+    EXPECT_EQ(copy->transform()->Find("Barrel")->position(), Vector3(0, 1, 50));
+
+    auto* gun = GameObject::Find("Gun");
+    GameObject* gunCopy = Instantiate(gun);
+    EXPECT_EQ(gunCopy->GetComponent<Holder>()->target.get(), GameObject::Find("Ground")) << "outside: kept";
+    EXPECT_EQ(gunCopy->GetComponent<Holder>()->onFire.persistent[0].target.get(), gunCopy)
+        << "listeners on the copied object follow the copy";
+
+    // Copies of a template are live; the template itself never runs.
+    GameObject* shell = gun->GetComponent<Holder>()->shot.get();
+    GameObject* s1 = Instantiate(shell);
+    EXPECT_FALSE(s1->isTemplate());
+    EXPECT_EQ(s1->GetComponent<Holder>()->awakeCount, 1);
+    EXPECT_EQ(shell->GetComponent<Holder>()->awakeCount, 0);
+}
+
+TEST_F(SceneTest, BadScenesAreRefusedWithOneLineNamingFileObjectAndField) {
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* expect;  // must appear in the error
+    };
+    const Case cases[] = {
+        {"malformed JSON", R"({"objects": [)", "malformed"},
+        {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "/A: unknown component type \"Nope\""},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "powr": 1}]}]})",
+         "/A: Holder: unknown field \"powr\""},
+        {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "power": "x"}]}]})",
+         "/A: Holder.power: expected a number"},
+        {"wrong type in a nested record",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "record": {"count": 1.5}}]}]}]})",
+         "/A/B: Holder.record: count: expected a whole number"},
+        {"reference to nothing", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "#ghost"}]}]})",
+         "/A: Holder.target: reference \"#ghost\" names no object"},
+        {"missing template", R"({"objects": [{"name": "A", "template": "templates/Missing.json"}]})",
+         "templates/Missing.json: cannot open file"},
+        {"unknown enum name", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": "Warp"}]}]})",
+         "Holder.mode: unknown value \"Warp\""},
+        {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "/A: unknown key \"colour\""},
+        {"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})", "/A: \"layer\""},
+        {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "used twice"},
+        {"listener to a missing operation",
+         R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Holder", "onFire": [{"target": "#a", "type": "Holder", "method": "Nope"}]}]}]})",
+         "Holder has no operation \"Nope\""},
+    };
+    std::string ok;
+    ASSERT_TRUE(world.LoadSceneNow("Beta", ok)) << ok;
+    for (const Case& c : cases) {
+        Json doc = Json::parse(c.json, nullptr, false);
+        std::string err;
+        bool loaded = doc.is_discarded() ? false : world.LoadSceneDocument(doc, "case.json", err);
+        if (doc.is_discarded()) err = "case.json: malformed JSON";
+        EXPECT_FALSE(loaded) << c.what;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(err.find('\n'), std::string::npos) << c.what;
+        if (!doc.is_discarded()) EXPECT_EQ(err.rfind("case.json: ", 0) == 0 || std::string(c.what) == "missing template", true) << err;
+        // The running scene stays as it was.
+        EXPECT_NE(GameObject::Find("OnlyBeta"), nullptr) << c.what;
+        EXPECT_EQ(GameObject::Find("A"), nullptr) << c.what;
+    }
+}
+
+TEST_F(SceneTest, DumpLoadsBackAsTheSameWorld) {
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneNow("Alpha", err)) << err;
+    world.RunFrames(2);
+    Json first = DumpWorld(world);
+    ASSERT_TRUE(world.LoadSceneDocument(first, "dump.json", err)) << err;
+    Json second = DumpWorld(world);
+    // Ids are instance ids and differ between loads; everything else must match.
+    auto strip = [](Json j) {
+        std::string s = j["objects"].dump();
+        std::string out;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == 'o' && i > 0 && (s[i - 1] == '"' || s[i - 1] == '#') && i + 1 < s.size() && isdigit(s[i + 1])) {
+                out += "o?";
+                while (i + 1 < s.size() && isdigit(s[i + 1])) ++i;
+                continue;
+            }
+            out += s[i];
+        }
+        return out;
+    };
+    EXPECT_EQ(strip(first), strip(second));
+}
+
+TEST_F(SceneTest, ScenesByAliasAndInTheBackground) {
+    world.Frame();
+    SceneManager::LoadScene("BETA");
+    EXPECT_EQ(GameObject::Find("OnlyBeta"), nullptr) << "loads at the end of the frame";
+    world.Frame();
+    EXPECT_NE(GameObject::Find("OnlyBeta"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Beta");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+
+    auto op = SceneManager::LoadSceneAsync("Alpha");
+    op->allowSceneActivation = false;
+    float last = -1;
+    for (int i = 0; i < 5; ++i) {
+        world.Frame();
+        EXPECT_GE(op->progress, last);
+        last = op->progress;
+    }
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NE(GameObject::Find("OnlyBeta"), nullptr);
+    op->allowSceneActivation = true;
+    world.Frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(GameObject::Find("Gun"), nullptr);
+
+    LogCapture logs;
+    SceneManager::LoadScene("Gamma");
+    world.Frame();
+    EXPECT_EQ(logs.ErrorCount(), 1);
+    EXPECT_NE(GameObject::Find("Gun"), nullptr);
+}
