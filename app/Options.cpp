@@ -1,0 +1,117 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace ls::app {
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        std::string str(s);
+        out = static_cast<T>(std::strtod(str.c_str(), &end));
+        return !str.empty() && end == str.c_str() + str.size() && std::isfinite(out);
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
+}
+}  // namespace
+
+const char* UsageText() {
+    return "Usage: longshot [options]\n"
+           "  --headless          run without a window or sound device (automatic without a display)\n"
+           "  --scene NAME        start in this scene instead of the first one\n"
+           "  --frames N          stop after N frames\n"
+           "  --dt SECONDS        frame time of a headless run (default 0.016667)\n"
+           "  --seed N            seed of the random generator (default 1)\n"
+           "  --data-dir DIR      folder for the save file and preferences\n"
+           "                      (default $XDG_DATA_HOME/longshot)\n"
+           "  --offline           behave as if there were no internet connection\n"
+           "  --input FILE        play a scripted input file (JSON lines)\n"
+           "  --autoplay          let the bot play through the real input path\n"
+           "  --dump-state FILE   write every object, component and field as JSON at the end\n"
+           "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --width N, --height N  window or headless screen size (default 1280 x 720)\n"
+           "  --fullscreen        open the window full screen\n"
+           "  --list-components   print every component type with its fields and defaults\n"
+           "  --help              print this text\n";
+}
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--list-components") {
+            o.listComponents = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number of frames, 0 or more, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--dt") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.dt) || o.dt <= 0 || o.dt > 1) {
+                error = "--dt needs seconds between 0 and 1, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.seed)) {
+                error = "--seed needs a whole number, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--width" || a == "--height") {
+            if (!value(v)) return std::nullopt;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > 16384) {
+                error = std::string(a) + " needs a size in pixels, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            (a == "--width" ? o.width : o.height) = n;
+        } else if (a == "--data-dir" || a == "--input" || a == "--dump-state" || a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = std::string(a) + " needs a path";
+                return std::nullopt;
+            }
+            std::string& dst = a == "--data-dir" ? o.dataDir : a == "--input" ? o.inputFile
+                               : a == "--dump-state"                          ? o.dumpState
+                                                                              : o.screenshot;
+            dst = v;
+        } else {
+            error = "unknown option \"" + std::string(a) + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace ls::app

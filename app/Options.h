@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ls::app {
+
+// The command line every run of the game understands.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool listComponents = false;
+    bool offline = false;
+    bool autoplay = false;
+    bool fullscreen = false;
+    std::string scene;
+    int frames = -1;  // -1: until quit (window) or the demo's length (headless)
+    float dt = 1.0f / 60.0f;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string inputFile;
+    std::string dumpState;
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
+};
+
+// Parses argv; on a bad flag or value returns nothing with `error` set to one line.
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
+const char* UsageText();
+
+}  // namespace ls::app

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Command-line behaviour of the game binary: exit codes and one-line errors.
+# Usage: cli_test.sh LONGSHOT_BINARY FIXTURE_DIR
+set -u
+BIN="$1"
+FIX="$2"
+TMP="$(mktemp -d)"
+trap 'rm -rf "$TMP"' EXIT
+fail=0
+
+# expect CODE PATTERN ARGS...: runs the game headless, checks the exit code and that stderr matches.
+expect() {
+  local code="$1" pattern="$2"
+  shift 2
+  local err
+  err="$(LONGSHOT_ASSETS="${ASSETS:-}" "$BIN" --headless --data-dir "$TMP/data" "$@" 2>&1 >/dev/null)"
+  local rc=$?
+  if [ "$rc" != "$code" ]; then
+    echo "FAIL: $* exited $rc, expected $code ($err)"; fail=1; return
+  fi
+  if [ -n "$pattern" ] && ! grep -qE -- "$pattern" <<<"$err"; then
+    echo "FAIL: $* printed '$err', expected /$pattern/"; fail=1; return
+  fi
+  if [ "$code" != 0 ] && [ "$(wc -l <<<"$err")" -ne 1 ]; then
+    echo "FAIL: $* printed more than one line: $err"; fail=1
+  fi
+}
+
+ASSETS=""
+expect 2 'unknown option "--nope"' --nope
+expect 2 '--frames needs' --frames -3
+expect 2 '--frames needs' --frames 2x
+expect 2 '--dt needs' --dt 0
+expect 2 '--seed needs' --seed abc
+expect 2 '--scene needs a value' --scene
+expect 2 '--width needs' --width 0
+expect 1 "Scene 'Nowhere' couldn't be loaded" --scene Nowhere --frames 1
+expect 0 '' --frames 3 --dump-state "$TMP/state.json"
+grep -q '"objects"' "$TMP/state.json" || { echo "FAIL: no state dump written"; fail=1; }
+expect 1 'cannot write' --frames 1 --dump-state "$TMP/missing/dir/state.json"
+
+# A broken scene is refused with its file, object path and field.
+ASSETS="$FIX/core"
+cp -r "$FIX/core" "$TMP/assets"
+cat > "$TMP/assets/scenes/Alpha.json" <<'JSON'
+{"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Transform"}]}]}]}
+JSON
+ASSETS="$TMP/assets"
+expect 1 'scenes/Alpha.json: /A/B: ' --frames 1
+echo '{"objects": [' > "$TMP/assets/scenes/Alpha.json"
+expect 1 'scenes/Alpha.json: malformed JSON' --frames 1
+
+"$BIN" --help | grep -q -- '--dump-state' || { echo "FAIL: --help lacks --dump-state"; fail=1; }
+exit $fail
