@@ -87,7 +87,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::
     if (in.fd < 0) Throw(errno, "cannot open", file);
     struct stat st {};
     if (::fstat(in.fd, &st) != 0) Throw(errno, "cannot read", file);
-    if (!S_ISREG(st.st_mode)) Throw(EINVAL, "not a regular file:", file);
+    if (S_ISDIR(st.st_mode)) Throw(EISDIR, "cannot read", file);
+    if (!S_ISREG(st.st_mode)) Throw(EINVAL, "cannot read", file);
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         throw std::length_error(file.string() + " is " + std::to_string(st.st_size) + " bytes, more than " +
                                 std::to_string(maxBytes));

@@ -48,7 +48,7 @@ std::int32_t Integer(const nlohmann::json& v, const std::string& path, std::int6
     if (!v.is_number_integer()) Refuse(path, "expected a whole number");
     // Unsigned JSON numbers above INT64_MAX would wrap in get<int64_t>.
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
-        Refuse(path, "must be at most " + std::to_string(max));
+        Refuse(path, "must be between " + std::to_string(min) + " and " + std::to_string(max));
     auto n = v.get<std::int64_t>();
     if (n < min || n > max)
         Refuse(path, "must be between " + std::to_string(min) + " and " + std::to_string(max));
@@ -80,7 +80,9 @@ void FieldsFromJson(const nlohmann::json& json, const std::string& path, Record&
         } else if constexpr (std::is_same_v<T, float>) {
             if (!it->is_number()) Refuse(where, "expected a number");
             double d = it->template get<double>();
-            if (!(d >= 0) || d > std::numeric_limits<float>::max()) Refuse(where, "must be a number from 0");
+            // Anything below FLT_MAX plus half its step rounds to a finite float.
+            const double limit = double{std::numeric_limits<float>::max()} + std::ldexp(1.0, 103);
+            if (!(d >= 0) || d >= limit) Refuse(where, "must be a number from 0");
             field = static_cast<float>(d);
         } else if constexpr (std::is_same_v<T, std::vector<GunData>>) {
             if (!it->is_array() || it->size() != GameData::kRifleCount)
