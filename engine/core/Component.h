@@ -122,6 +122,7 @@ private:
     bool live_ = false;      // cached isActiveAndEnabled
     bool started_ = false;
     bool startQueued_ = false;
+    bool runnable_ = false;  // live and started: the one flag per-frame dispatch reads
 };
 
 }  // namespace ls

@@ -127,6 +127,7 @@ void World::Wake(Component* c) {
 void World::SetLive(Behaviour* b, bool live) {
     if (b->live_ == live) return;
     b->live_ = live;
+    b->runnable_ = live && b->started_;
     if (live) {
         if (!b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
@@ -459,6 +460,7 @@ void World::RunStarts() {
         }
         b->started_ = true;
         b->startQueued_ = false;
+        b->runnable_ = true;
         if (b->type_->Has(Hook::Start)) b->Start();
     }
     for (Behaviour* b : waiting) b->startQueued_ = false;
@@ -475,7 +477,7 @@ void World::Dispatch() {
     const size_t n = list.size();  // components added during the pass run from the next one
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (!b->live_ || !b->started_) continue;
+        if (!b->runnable_) continue;
         if constexpr (H == Hook::FixedUpdate) b->FixedUpdate();
         if constexpr (H == Hook::Update) b->Update();
         if constexpr (H == Hook::LateUpdate) b->LateUpdate();
