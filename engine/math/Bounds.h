@@ -1,0 +1,71 @@
+#pragma once
+#include <cmath>
+#include <utility>
+
+#include "engine/math/Ray.h"
+#include "engine/math/Vector.h"
+
+namespace ls {
+
+// Axis-aligned box given by its centre and half-size.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+
+    constexpr Bounds() = default;
+    Bounds(const Vector3& c, const Vector3& size) : center(c), extents(size * 0.5f) {}
+
+    Vector3 size() const { return extents * 2.0f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    void SetMinMax(const Vector3& mn, const Vector3& mx) {
+        extents = (mx - mn) * 0.5f;
+        center = mn + extents;
+    }
+    void Encapsulate(const Vector3& p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+    void Encapsulate(const Bounds& b) {
+        SetMinMax(Vector3::Min(min(), b.min()), Vector3::Max(max(), b.max()));
+    }
+    void Expand(float amount) { extents += Vector3(amount, amount, amount) * 0.5f; }
+
+    // Points on the faces count as inside.
+    bool Contains(const Vector3& p) const {
+        Vector3 mn = min(), mx = max();
+        return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y && p.z >= mn.z && p.z <= mx.z;
+    }
+    bool Intersects(const Bounds& b) const {
+        Vector3 amn = min(), amx = max(), bmn = b.min(), bmx = b.max();
+        return amn.x <= bmx.x && amx.x >= bmn.x && amn.y <= bmx.y && amx.y >= bmn.y && amn.z <= bmx.z &&
+               amx.z >= bmn.z;
+    }
+    Vector3 ClosestPoint(const Vector3& p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
+    float SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
+
+    // Slab test. `distance` is where the ray enters the box, 0 when it starts inside.
+    bool IntersectRay(const Ray& ray, float& distance) const {
+        Vector3 mn = min(), mx = max();
+        float tNear = 0.0f, tFar = INFINITY;
+        for (int a = 0; a < 3; ++a) {
+            float o = ray.origin[a], d = ray.direction[a];
+            if (std::fabs(d) < 1e-12f) {
+                if (o < mn[a] || o > mx[a]) return false;
+                continue;
+            }
+            float t1 = (mn[a] - o) / d, t2 = (mx[a] - o) / d;
+            if (t1 > t2) std::swap(t1, t2);
+            tNear = std::fmax(tNear, t1);
+            tFar = std::fmin(tFar, t2);
+            if (tNear > tFar) return false;
+        }
+        distance = tNear;
+        return true;
+    }
+    bool IntersectRay(const Ray& ray) const {
+        float d;
+        return IntersectRay(ray, d);
+    }
+
+    bool operator==(const Bounds& o) const { return center == o.center && extents == o.extents; }
+};
+
+}  // namespace ls
