@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/reflect/StateDump.h"
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "longshot: no window support in this build; running headless\n");
         headless = true;
     }
+
+    Application::SetOffline(opt.offline);
+    Application::SetHeadless(headless);
 
     WorldOptions wo;
     wo.headless = headless;

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+
+using namespace ls;
+
+namespace {
+std::vector<std::string> gOpened;
+bool Record(const std::string& url) {
+    gOpened.push_back(url);
+    return true;
+}
+}  // namespace
+
+TEST(Application, OpensOnlyWebAddressesAndNeverThroughAShell) {
+    auto old = Application::SetUrlOpener(&Record);
+    gOpened.clear();
+    LogCapture logs;
+    struct Case {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://example.org/privacy", true},
+        {"http://example.org/a?b=c&d=e", true},
+        {"mailto:someone@example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"https://example.org/\nrm -rf", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
+    EXPECT_EQ(gOpened.size(), 3u);
+    EXPECT_EQ(logs.ErrorCount(), 5);
+    Application::SetUrlOpener(old);
+}
+
+TEST(Application, OfflineRunsReportNoInternetAndQuitEndsTheRun) {
+    Application::SetOffline(true);
+    EXPECT_EQ(Application::internetReachability(), Application::NetworkReachability::NotReachable);
+    Application::SetOffline(false);
+    EXPECT_NE(Application::internetReachability(), Application::NetworkReachability::NotReachable);
+
+    World world;
+    EXPECT_FALSE(world.quitRequested);
+    Application::Quit();
+    EXPECT_TRUE(world.quitRequested);
+    EXPECT_GT(SystemInfo::systemMemorySize(), 0);
+    QualitySettings::SetQualityLevel(99);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::levelCount() - 1);
+}
