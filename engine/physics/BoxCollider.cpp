@@ -1,0 +1,49 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/internal/Bt.h"
+#include "engine/physics/internal/Geometry.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace ls {
+
+using namespace physics_detail;
+
+void BoxCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
+    AppendBox(vertices, indices, transform()->localToWorldMatrix(), center, Abs(size));
+}
+
+Bounds BoxCollider::WorldBounds() const {
+    Vector3 h = Abs(size) * 0.5f;
+    return TransformBounds(transform()->localToWorldMatrix(), center - h, center + h);
+}
+
+bool BoxCollider::BuildShape(ShapeBuild& out, const Vector3& scale) const {
+    if (!Finite(center) || !Finite(size)) {
+        Debug::LogError(Label() + ": center or size is not a number; the collider is left out");
+        return false;
+    }
+    Vector3 s = size;
+    if (s.x <= 0 || s.y <= 0 || s.z <= 0) {
+        for (int i = 0; i < 3; ++i) s[i] = std::fmax(s[i], 1e-3f);
+        Debug::LogError(Label() + ": size has a zero or negative side; clamped to " + std::to_string(s.x) +
+                        ", " + std::to_string(s.y) + ", " + std::to_string(s.z));
+    }
+    Vector3 half = Abs(Vector3::Scale(s, scale)) * 0.5f;
+    for (int i = 0; i < 3; ++i) half[i] = std::fmax(half[i], 1e-4f);
+    out.shape = std::make_unique<btBoxShape>(ToBt(half));
+    out.offset = Vector3::Scale(center, scale);
+    out.volume = 8.0f * half.x * half.y * half.z;
+    return true;
+}
+
+bool BoxCollider::ContainsPoint(const Vector3& p) const {
+    Vector3 local = transform()->InverseTransformPoint(p) - center;
+    Vector3 h = Abs(size) * 0.5f;
+    return std::fabs(local.x) < h.x && std::fabs(local.y) < h.y && std::fabs(local.z) < h.z;
+}
+
+LS_COMPONENT(BoxCollider);
+
+}  // namespace ls

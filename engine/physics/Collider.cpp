@@ -1,0 +1,21 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace ls {
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const Transform* t = transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+    return nullptr;
+}
+
+void Collider::OnEnable() {}
+void Collider::OnDisable() {}
+
+std::string Collider::Label() const {
+    return type().name + " on '" + gameObject()->name() + "'";
+}
+
+}  // namespace ls
