@@ -1,6 +1,8 @@
 #pragma once
 #include <cmath>
+#include <utility>
 
+#include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 
 namespace ls {
@@ -43,6 +45,32 @@ struct Bounds {
     }
     Vector3 ClosestPoint(const Vector3& p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
     float SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
+
+    // Slab test. `distance` is where the ray enters the box, 0 when it starts inside.
+    bool IntersectRay(const Ray& ray, float& distance) const {
+        Vector3 mn = min(), mx = max();
+        float tNear = 0.0f, tFar = INFINITY;
+        for (int a = 0; a < 3; ++a) {
+            float o = ray.origin[a], d = ray.direction[a];
+            if (std::fabs(d) < 1e-12f) {
+                if (o < mn[a] || o > mx[a]) return false;
+                continue;
+            }
+            float t1 = (mn[a] - o) / d, t2 = (mx[a] - o) / d;
+            if (t1 > t2) std::swap(t1, t2);
+            tNear = std::fmax(tNear, t1);
+            tFar = std::fmin(tFar, t2);
+            if (tNear > tFar) return false;
+        }
+        distance = tNear;
+        return true;
+    }
+    bool IntersectRay(const Ray& ray) const {
+        float d;
+        return IntersectRay(ray, d);
+    }
+
+    bool operator==(const Bounds& o) const { return center == o.center && extents == o.extents; }
 };
 
 }  // namespace ls

@@ -3,6 +3,7 @@
 
 #include "engine/core/Tags.h"
 #include "engine/math/Math.h"
+#include "engine/math/Ray.h"
 
 namespace ls {
 
@@ -11,14 +12,6 @@ class Rigidbody;
 class Transform;
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
-
-struct Ray {
-    Vector3 origin;
-    Vector3 direction;  // unit length (normalised on construction)
-    Ray() = default;
-    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d.normalized()) {}
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 struct RaycastHit {
     Vector3 point;
