@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace ls {
+
+enum class LightType { Spot, Directional, Point };
+template <>
+struct EnumNames<LightType> {
+    static constexpr std::array<const char*, 3> names{"Spot", "Directional", "Point"};
+};
+
+// A light source. Directional lights shine along the object's forward axis; point and spot lights reach
+// `range` units; a spot light's cone is `spotAngle` degrees across, about the forward axis.
+class Light final : public Behaviour {
+public:
+    LightType type = LightType::Point;
+    Color color = Color::white();
+    float intensity = 1.0f;
+    float range = 10.0f;
+    float spotAngle = 30.0f;
+
+    // Every enabled light on an active object, in creation order.
+    static const std::vector<Light*>& allLights();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("type", &Light::type);
+        b.Field("color", &Light::color);
+        b.Field("intensity", &Light::intensity);
+        b.Field("range", &Light::range);
+        b.Field("spotAngle", &Light::spotAngle);
+    }
+};
+
+}  // namespace ls
