@@ -34,6 +34,7 @@ public:
         if (!rootPtr) throw std::invalid_argument("the root of a graph must be a class object or an array");
         bool isNew = false;
         std::int32_t rootId = IdFor(rootPtr, isNew);
+        out_.reserve(1024);
         queue_.push_back({root, rootId});
 
         Byte(Record::SerializedStreamHeader);
@@ -132,7 +133,7 @@ private:
         return it == libraries_.end() ? Library(name) : it->second;
     }
 
-    static void Check(const TypeInfo& type, const Value& v, std::string_view where) {
+    static bool Fits(const TypeInfo& type, const Value& v) {
         bool ok = false;
         switch (type.kind) {
             case BinaryType::Primitive:
@@ -158,8 +159,7 @@ private:
         if (ok && Identity(v) == nullptr &&
             (std::holds_alternative<ClassPtr>(v) || std::holds_alternative<ArrayPtr>(v)))
             ok = false;  // an empty pointer is not a null; the caller should say nullptr
-        if (!ok)
-            throw std::invalid_argument("value of " + std::string(where) + " does not fit its declared type");
+        return ok;
     }
 
     // The library the formatter registers for a non-primitive member before the object's record.
@@ -175,7 +175,9 @@ private:
         if (obj.values.size() != info.members.size())
             throw std::invalid_argument("object of class " + info.name + " has the wrong number of values");
         for (std::size_t i = 0; i < info.members.size(); ++i)
-            Check(info.members[i].type, obj.values[i], info.name + "." + info.members[i].name);
+            if (!Fits(info.members[i].type, obj.values[i]))
+                throw std::invalid_argument(info.name + "." + info.members[i].name +
+                                            " does not fit its declared type");
 
         std::int32_t libraryId = Library(info.library);
         for (std::size_t i = 0; i < info.members.size(); ++i) {
@@ -187,7 +189,8 @@ private:
 
         auto key = std::make_pair(info.name, info.library);
         auto known = metadata_.find(key);
-        if (known != metadata_.end() && known->second.info->members == info.members) {
+        if (known != metadata_.end() &&
+            (known->second.info == &info || known->second.info->members == info.members)) {
             Byte(Record::ClassWithId);
             Int32(id);
             Int32(known->second.id);
@@ -290,7 +293,8 @@ private:
         if (e.kind != BinaryType::Class && e.kind != BinaryType::SystemClass && e.kind != BinaryType::Object)
             throw std::invalid_argument("only arrays of class references or objects can be written");
         if (a.items.size() > 0x7fffffffu) throw std::invalid_argument("array too long for the format");
-        for (const auto& item : a.items) Check(e, item, "an array item");
+        for (const auto& item : a.items)
+            if (!Fits(e, item)) throw std::invalid_argument("an array item does not fit the element type");
 
         Library(ArrayLibrary(a));
         if (e.kind == BinaryType::Object) {
