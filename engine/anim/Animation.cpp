@@ -83,6 +83,7 @@ WrapMode Animation::EffectiveWrap(const AnimationState& s) const {
 
 void Animation::StopState(AnimationState& s) {
     s.enabled = false;
+    s.starting_ = false;
     s.time = 0;
     s.weight = 0;
     s.fadeSpeed_ = 0;
@@ -93,6 +94,7 @@ void Animation::StartState(AnimationState& s) {
     if (!s.enabled) {
         s.enabled = true;
         s.time = 0;
+        s.starting_ = true;
     }
     s.weight = 1;
     s.targetWeight_ = 1;
@@ -143,6 +145,7 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
         s->enabled = true;
         s->time = 0;
         s->weight = 0;
+        s->starting_ = true;
     }
     s->targetWeight_ = 1;
     s->fadeSpeed_ = s->weight < 1 ? rate : 0;
@@ -193,7 +196,12 @@ void Animation::Advance(float dt) {
     for (auto& sp : states_) {
         AnimationState& s = *sp;
         if (!s.enabled) continue;
-        s.time += dt * s.speed;
+        any = true;
+        // A clip started this frame keeps its clock at the start; its fade runs, in step with the others'.
+        if (s.starting_)
+            s.starting_ = false;
+        else
+            s.time += dt * s.speed;
         if (s.fadeSpeed_ > 0) {
             s.weight = Mathf::MoveTowards(s.weight, s.targetWeight_, s.fadeSpeed_ * dt);
             if (s.weight == s.targetWeight_) {
@@ -205,7 +213,6 @@ void Animation::Advance(float dt) {
             }
         }
         if (EffectiveWrap(s) == WrapMode::Once && (s.time >= s.length() || s.time < 0)) ending_.push_back(&s);
-        any = true;
     }
     if (any) {
         pose_.Begin();
@@ -223,6 +230,7 @@ void Animation::Advance(float dt) {
         AnimationState* next = queue_.front();
         queue_.erase(queue_.begin());
         Play(next->name_);
+        next->starting_ = false;  // it takes over at this step's end, so it runs from the next
     }
 }
 

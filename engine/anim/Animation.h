@@ -36,11 +36,13 @@ private:
     float targetWeight_ = 1;
     float fadeSpeed_ = 0;  // weight per second while fading
     bool stopWhenFaded_ = false;
+    bool starting_ = false;  // started during this frame: its clock runs from the next step
 };
 
 // The legacy clip player: named clips played, cross-faded and queued by name, stepped after every Update of
 // the frame with game time. Play of a clip already playing stops the others and lets it carry on; Stop
-// rewinds. A clip that plays Once poses its last frame and then stops.
+// rewinds. A clip that plays Once poses its last frame and then stops. As with the Animator, a clip started
+// during a frame is posed at its start in that frame and runs from the next.
 class Animation : public Behaviour {
 public:
     std::shared_ptr<AnimationClip> clip;                // the default clip, played by Play()

@@ -43,7 +43,7 @@ bool Animator::Sync() {
         }
         next_ = {};
         inTransition_ = false;
-        holdTime_ = false;
+        holdCurrent_ = holdNext_ = false;
         needsBind_ = true;
         pose_.Reset(nullptr);
     }
@@ -175,7 +175,8 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     }
     next_ = {};
     inTransition_ = false;
-    holdTime_ = true;
+    holdCurrent_ = true;
+    holdNext_ = false;
 }
 
 void Animator::CrossFade(std::string_view stateName, float duration, int layer, float normalizedTime) {
@@ -190,7 +191,10 @@ void Animator::CrossFade(std::string_view stateName, float duration, int layer, 
     if (!inTransition_ && s == current_.state && keep) return;
     if (inTransition_ && transitionElapsed_ >= 0.5f * transitionDuration_) current_ = next_;
     Begin(s, keep ? 0.0f : normalizedTime, duration);
-    holdTime_ = true;
+    if (inTransition_)
+        holdNext_ = true;
+    else
+        holdCurrent_ = true;
 }
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
@@ -261,22 +265,22 @@ void Animator::Advance(float dt) {
     }
     const auto& states = bound_->states;
     double prev = Normalized(current_);
-    if (!holdTime_) {
-        double step = static_cast<double>(dt) * speed;
-        current_.time = std::max(0.0, current_.time + step * states[current_.state].speed);
-        if (inTransition_) {
-            double prevNext = Normalized(next_);
+    const double step = static_cast<double>(dt) * speed;
+    if (!holdCurrent_) current_.time = std::max(0.0, current_.time + step * states[current_.state].speed);
+    if (inTransition_) {
+        double prevNext = Normalized(next_);
+        if (!holdNext_) {
             next_.time = std::max(0.0, next_.time + step * states[next_.state].speed);
             transitionElapsed_ += std::fabs(step);
-            if (transitionElapsed_ >= transitionDuration_) {
-                current_ = next_;
-                next_ = {};
-                inTransition_ = false;
-                prev = prevNext;
-            }
+        }
+        if (transitionElapsed_ >= transitionDuration_) {
+            current_ = next_;
+            next_ = {};
+            inTransition_ = false;
+            prev = prevNext;
         }
     }
-    holdTime_ = false;
+    holdCurrent_ = holdNext_ = false;
     if (!inTransition_) TryTransitions(prev, Normalized(current_));
     Pose();
 }

@@ -126,7 +126,8 @@ private:
     Playhead current_, next_;
     bool inTransition_ = false;
     double transitionDuration_ = 0, transitionElapsed_ = 0;
-    bool holdTime_ = false;  // the state was just set by Play or CrossFade: no time step this frame
+    // A state entered by Play (current) or CrossFade (next) keeps its start time through this frame's step.
+    bool holdCurrent_ = false, holdNext_ = false;
     bool needsBind_ = true;
     PoseBinding pose_;
     mutable std::vector<std::string> warned_;

@@ -136,7 +136,12 @@ private:
                     if (!v.is_string()) return Fail(where, "clip: expected a clip path");
                     std::string err;
                     st.clip = Assets::Load<AnimationClip>(v.get<std::string>(), err);
-                    if (!st.clip) return Fail(where, "clip " + v.get<std::string>() + ": " + err);
+                    if (!st.clip) {
+                        // The clip's own error starts with its path: name it once.
+                        const std::string path = v.get<std::string>();
+                        if (err.rfind(path + ": ", 0) == 0) err = err.substr(path.size() + 2);
+                        return Fail(where, "clip " + path + ": " + err);
+                    }
                 } else if (k == "speed") {
                     if (!v.is_number() || !std::isfinite(v.get<float>()))
                         return Fail(where, "speed: expected a number");

@@ -200,3 +200,71 @@ TEST_F(AnimatorTest, RebindFindsAPathAddedLater) {
     world.Frame();
     EXPECT_FLOAT_EQ(late->localPosition().x, 2);
 }
+
+namespace {
+struct ConditionCase {
+    const char* type;
+    const char* initial;  // a default under which the transition does not fire
+    const char* mode;
+    float threshold;
+    void (*set)(Animator&);
+    bool fires;
+};
+}  // namespace
+
+TEST_F(AnimatorTest, ConditionModesCompareParametersAsDeclared) {
+    const ConditionCase cases[] = {
+        {"float", "0.5", "Greater", 0.5f, [](Animator& a) { a.SetFloat("p", 0.6f); }, true},
+        {"float", "0.5", "Greater", 0.5f, [](Animator& a) { a.SetFloat("p", 0.5f); }, false},
+        {"float", "0.5", "Less", 0.5f, [](Animator& a) { a.SetFloat("p", 0.4f); }, true},
+        {"int", "2", "Greater", 2, [](Animator& a) { a.SetInteger("p", 3); }, true},
+        {"int", "2", "Less", 2, [](Animator& a) { a.SetInteger("p", 2); }, false},
+        {"int", "2", "Equals", 3, [](Animator& a) { a.SetInteger("p", 3); }, true},
+        {"int", "2", "Equals", 3, [](Animator& a) { a.SetInteger("p", 4); }, false},
+        {"int", "3", "NotEqual", 3, [](Animator& a) { a.SetInteger("p", 4); }, true},
+        {"int", "3", "NotEqual", 3, [](Animator& a) { a.SetInteger("p", 3); }, false},
+        {"bool", "false", "If", 0, [](Animator& a) { a.SetBool("p", true); }, true},
+        {"bool", "true", "IfNot", 0, [](Animator& a) { a.SetBool("p", false); }, true},
+        {"bool", "true", "IfNot", 0, [](Animator& a) { a.SetBool("p", true); }, false},
+        {"trigger", "false", "If", 0, [](Animator& a) { a.SetTrigger("p"); }, true},
+        {"trigger", "false", "If", 0, [](Animator&) {}, false},
+    };
+    for (const ConditionCase& c : cases) {
+        std::string doc = std::string(R"({"parameters": [{"name": "p", "type": ")") + c.type +
+                          R"(", "default": )" + c.initial +
+                          R"(}], "states": [{"name": "From"}, {"name": "To"}],
+            "transitions": [{"from": "From", "to": "To", "conditions": [{"param": "p", "mode": ")" +
+                          c.mode + R"(", "threshold": )" + std::to_string(c.threshold) + "}]}]}";
+        std::string err;
+        auto controller = AnimatorController::Parse(doc, "case.controller.json", err);
+        ASSERT_TRUE(controller) << err;
+        auto* a = GameObject::Create("m")->AddComponent<Animator>();
+        a->controller = controller;
+        world.Frame();
+        ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("From"))
+            << c.type << " " << c.mode << ": the default holds";
+        c.set(*a);
+        world.Frame();
+        EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).IsName("To"), c.fires) << c.type << " " << c.mode;
+    }
+}
+
+TEST_F(AnimatorTest, ExitTimeBelowOneGatesEachLoopOfALoopingState) {
+    std::string err;
+    auto controller = AnimatorController::Parse(R"({
+        "parameters": [{"name": "go", "type": "bool"}],
+        "states": [{"name": "Walk", "clip": "idle.clip.json"}, {"name": "Stop", "clip": "pose_a.clip.json"}],
+        "transitions": [{"from": "Walk", "to": "Stop", "hasExitTime": true, "exitTime": 0.5,
+                         "conditions": [{"param": "go", "mode": "If"}]}]})",
+                                                "gate.controller.json", err);
+    ASSERT_TRUE(controller) << err;
+    Rig();
+    auto* a = arm->parent()->gameObject()->AddComponent<Animator>();
+    a->controller = controller;
+    world.RunFrames(36);  // Walk at 0.6: past this loop's exit point
+    a->SetBool("go", true);
+    world.RunFrames(53);  // 1.48: still waiting for the next loop's 0.5
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+    world.RunFrames(2);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Stop"));
+}
