@@ -17,6 +17,7 @@ struct State {
     std::filesystem::path chosen;  // empty: the default
     std::filesystem::path resolved;
     bool created = false;
+    bool reported = false;  // one error line per folder, not one per call
     std::uint64_t generation = 1;
 };
 State& Shared() {
@@ -45,10 +46,12 @@ std::filesystem::path DataFolder::persistentDataPath() {
     if (!s.created) {
         std::error_code ec;
         std::filesystem::create_directories(s.resolved, ec);
-        if (ec)
-            Debug::LogError("Cannot create the data folder " + s.resolved.string() + ": " + ec.message());
-        else
+        if (!ec) {
             s.created = true;
+        } else if (!s.reported) {
+            s.reported = true;
+            Debug::LogError("Cannot create the data folder " + s.resolved.string() + ": " + ec.message());
+        }
     }
     return s.resolved;
 }
@@ -59,6 +62,7 @@ void DataFolder::SetPath(std::filesystem::path folder) {
     s.chosen = std::move(folder);
     s.resolved.clear();
     s.created = false;
+    s.reported = false;
     ++s.generation;
 }
 
