@@ -38,12 +38,6 @@ bool BoxCollider::BuildShape(ShapeBuild& out, const Vector3& scale) const {
     return true;
 }
 
-bool BoxCollider::ContainsPoint(const Vector3& p) const {
-    Vector3 local = transform()->InverseTransformPoint(p) - center;
-    Vector3 h = Abs(size) * 0.5f;
-    return std::fabs(local.x) < h.x && std::fabs(local.y) < h.y && std::fabs(local.z) < h.z;
-}
-
 LS_COMPONENT(BoxCollider);
 
 }  // namespace ls

@@ -24,7 +24,6 @@ protected:
     uint64_t ShapeHash() const override {
         return HashFloats({center.x, center.y, center.z, size.x, size.y, size.z});
     }
-    bool ContainsPoint(const Vector3& p) const override;
 };
 
 }  // namespace ls

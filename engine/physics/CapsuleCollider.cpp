@@ -86,13 +86,6 @@ bool CapsuleCollider::BuildShape(ShapeBuild& out, const Vector3& scale) const {
     return true;
 }
 
-bool CapsuleCollider::ContainsPoint(const Vector3& p) const {
-    Vector3 a, b;
-    float r;
-    WorldSegment(a, b, r);
-    return (p - ClosestPointOnSegment(p, a, b)).sqrMagnitude() < r * r;
-}
-
 LS_COMPONENT(CapsuleCollider);
 
 }  // namespace ls

@@ -32,7 +32,6 @@ protected:
     uint64_t ShapeHash() const override {
         return HashFloats({center.x, center.y, center.z, radius, height, static_cast<float>(direction)});
     }
-    bool ContainsPoint(const Vector3& p) const override;
 };
 
 }  // namespace ls

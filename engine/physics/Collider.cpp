@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/WorldImpl.h"
 
 namespace ls {
 
@@ -11,8 +12,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() {}
-void Collider::OnDisable() {}
+void Collider::OnEnable() {
+    if (auto* w = physics_detail::WorldImpl::current) w->AddCollider(this);
+}
+
+void Collider::OnDisable() {
+    if (auto* w = physics_detail::WorldImpl::current) w->RemoveCollider(this);
+}
 
 std::string Collider::Label() const {
     return type().name + " on '" + gameObject()->name() + "'";

@@ -46,6 +46,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The physics world's record of this collider (engine internal); null while it is out of the world.
+    physics_detail::ColliderProxy* physicsProxy() const { return proxy_; }
+
     template <class B>
     static void Describe(B& b) {
         b.Field("isTrigger", &Collider::isTrigger);
@@ -60,8 +63,6 @@ protected:
     virtual bool BuildShape(physics_detail::ShapeBuild& out, const Vector3& scale) const = 0;
     // Changes whenever a field that shapes the collider changes.
     virtual uint64_t ShapeHash() const = 0;
-    // Whether a world point lies inside the collider's solid (queries ignore colliders they start inside).
-    virtual bool ContainsPoint(const Vector3&) const { return false; }
     // "BoxCollider on 'Crate'", for log lines.
     std::string Label() const;
     static uint64_t HashFloats(std::initializer_list<float> values, uint64_t h = 1469598103934665603ull) {

@@ -82,6 +82,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The physics world's record of this body (engine internal); null while it is out of the world.
+    physics_detail::BodyProxy* physicsProxy() const { return proxy_; }
+
     template <class B>
     static void Describe(B& b) {
         b.Field("mass", &Rigidbody::mass);

@@ -45,11 +45,6 @@ bool SphereCollider::BuildShape(ShapeBuild& out, const Vector3& scale) const {
     return true;
 }
 
-bool SphereCollider::ContainsPoint(const Vector3& p) const {
-    float r = worldRadius();
-    return (p - worldCenter()).sqrMagnitude() < r * r;
-}
-
 LS_COMPONENT(SphereCollider);
 
 }  // namespace ls

@@ -26,7 +26,6 @@ protected:
     Bounds WorldBounds() const override;
     bool BuildShape(physics_detail::ShapeBuild& out, const Vector3& scale) const override;
     uint64_t ShapeHash() const override { return HashFloats({center.x, center.y, center.z, radius}); }
-    bool ContainsPoint(const Vector3& p) const override;
 };
 
 }  // namespace ls

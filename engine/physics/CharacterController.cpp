@@ -1,0 +1,263 @@
+#include "engine/physics/CharacterController.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/internal/Geometry.h"
+#include "engine/physics/internal/WorldImpl.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace ls {
+
+using namespace physics_detail;
+
+namespace {
+constexpr int kMaxHits = 16;
+constexpr int kSlideIterations = 4;
+enum class PassKind { Up, Side, Down };
+}  // namespace
+
+// One attempt at a move: the up, side and down passes from a start centre, sweeping the capsule.
+struct CharacterController::Pass {
+    WorldImpl* world;
+    const btConvexShape* shape;
+    const btCollisionObject* self;
+    int layer;
+    float skin;
+    float cosLimit;
+    Vector3 moveDirection;
+    Vector3 pos;
+    int flags = 0;
+    bool landedSteep = false;
+    float travelled = 0;
+    ControllerColliderHit hits[kMaxHits];
+    int hitCount = 0;
+
+    void Record(const SweepHit& h) {
+        Collider* c = h.proxy->collider;
+        for (int i = 0; i < hitCount; ++i)
+            if (hits[i].collider == c) return;
+        if (hitCount == kMaxHits) return;
+        ControllerColliderHit& out = hits[hitCount++];
+        out.collider = c;
+        out.rigidbody = h.proxy->body ? h.proxy->body->rb : nullptr;
+        out.gameObject = c->gameObject();
+        out.transform = c->transform();
+        out.point = h.point;
+        out.normal = h.normal;
+        out.moveDirection = moveDirection;
+        out.moveLength = travelled;
+    }
+
+    // Sweeps along `motion`, stopping `skin` short of what it meets and sliding along it.
+    void Slide(const Vector3& motion, PassKind kind) {
+        Vector3 remaining = motion;
+        const Vector3 first = motion.normalized();
+        for (int i = 0; i < kSlideIterations; ++i) {
+            const float len = remaining.magnitude();
+            if (len < 1e-5f) return;
+            const Vector3 dir = remaining / len;
+            SweepHit hit;
+            const btTransform from(btQuaternion::getIdentity(), ToBt(pos));
+            const btTransform to(btQuaternion::getIdentity(), ToBt(pos + dir * (len + skin)));
+            if (!world->SweepConvex(shape, from, to, self, layer, hit)) {
+                pos += remaining;
+                travelled += len;
+                return;
+            }
+            const float travel = Mathf::Clamp(hit.fraction * (len + skin) - skin, 0.0f, len);
+            pos += dir * travel;
+            travelled += travel;
+            Record(hit);
+            Vector3 n = hit.normal;
+            const bool walkable = n.y >= cosLimit - 1e-4f;
+            if (kind == PassKind::Up) {
+                flags |= CollisionFlags::Above;
+                return;
+            }
+            if (kind == PassKind::Down) {
+                flags |= CollisionFlags::Below;
+                if (walkable) return;  // standing: no sliding down a slope it may stand on
+                landedSteep = true;
+            } else {
+                flags |= walkable ? CollisionFlags::Below : CollisionFlags::Sides;
+                if (!walkable) {
+                    // Too steep to climb: slide as along a wall.
+                    n.y = 0;
+                    if (n.sqrMagnitude() < 1e-8f) return;
+                    n = n.normalized();
+                }
+            }
+            remaining = dir * (len - travel);
+            remaining -= n * Vector3::Dot(remaining, n);
+            if (Vector3::Dot(remaining, first) <= 1e-6f) return;  // would turn back: a corner
+        }
+    }
+};
+
+Vector3 CharacterController::worldCenter() const {
+    Transform* t = transform();
+    return t->position() + t->rotation() * Vector3::Scale(center, t->lossyScale());
+}
+
+float CharacterController::worldRadius() const {
+    Vector3 s = transform()->lossyScale();
+    return std::fabs(radius) * std::fmax(std::fabs(s.x), std::fabs(s.z));
+}
+
+float CharacterController::worldHeight() const {
+    return std::fmax(std::fabs(height * transform()->lossyScale().y), 2.0f * worldRadius());
+}
+
+void CharacterController::AppendWorldTriangles(std::vector<Vector3>& vertices,
+                                               std::vector<int>& indices) const {
+    Vector3 c = worldCenter();
+    float r = worldRadius(), half = worldHeight() * 0.5f - r;
+    AppendCapsule(vertices, indices, c - Vector3(0, half, 0), c + Vector3(0, half, 0), r);
+}
+
+Bounds CharacterController::WorldBounds() const {
+    float r = worldRadius();
+    return Bounds(worldCenter(), Vector3(2 * r, worldHeight(), 2 * r));
+}
+
+bool CharacterController::BuildShape(ShapeBuild& out, const Vector3& scale) const {
+    if (!Finite(center) || !Finite(radius) || !Finite(height)) {
+        Debug::LogError(Label() +
+                        ": center, radius or height is not a number; the controller does not collide");
+        return false;
+    }
+    float rad = radius, hgt = height;
+    if (rad <= 0) {
+        rad = 1e-3f;
+        Debug::LogError(Label() + ": radius " + std::to_string(radius) +
+                        " is not positive; clamped to 0.001");
+    }
+    if (hgt < 2.0f * rad) {
+        Debug::LogError(Label() + ": height " + std::to_string(height) + " is shorter than the diameter " +
+                        std::to_string(2.0f * rad) + "; raised to it");
+        hgt = 2.0f * rad;
+    }
+    float r = std::fmax(rad * std::fmax(std::fabs(scale.x), std::fabs(scale.z)), 1e-4f);
+    float h = std::fmax(hgt * std::fabs(scale.y), 2.0f * r);
+    out.shape = std::make_unique<btCapsuleShape>(r, h - 2.0f * r);
+    out.offset = Vector3::Scale(center, scale);
+    out.volume = 3.14159265f * r * r * (h - 2.0f * r + 4.0f / 3.0f * r);
+    return true;
+}
+
+int CharacterController::Move(const Vector3& motion) {
+    WorldImpl* w = WorldImpl::current;
+    if (!w || !isActiveAndEnabled()) return CollisionFlags::None;
+    if (!Finite(motion)) {
+        Debug::LogError(Label() + ": Move displacement is not a number; ignored");
+        return flags_;
+    }
+    w->SyncStructure();
+    Transform* t = transform();
+    const float dt = Time::deltaTime;
+    const Vector3 startPos = t->position();
+    ColliderProxy* p = physicsProxy();
+    if (!p || !p->hasShape || !p->object) {
+        t->setPosition(startPos + motion);
+        velocity_ = dt > 0 ? motion / dt : Vector3::zero();
+        return flags_ = CollisionFlags::None;
+    }
+    if (p->poseVersion != t->poseVersion())
+        w->ControllerMoved(*p);  // placed by game code since its last move
+    if (motion.magnitude() < std::fmax(minMoveDistance, 0.0f)) {
+        velocity_ = Vector3::zero();
+        return flags_;
+    }
+    const float r = worldRadius();
+    const Vector3 c0 = FromBt(p->object->getWorldTransform().getOrigin());
+    const float step = Mathf::Clamp(std::isfinite(stepOffset) ? stepOffset : 0.0f, 0.0f, worldHeight());
+    const float limit = Mathf::Clamp(std::isfinite(slopeLimit) ? slopeLimit : 45.0f, 0.0f, 90.0f);
+    const Vector3 lateral(motion.x, 0, motion.z);
+
+    auto attempt = [&](float stepUp, Pass& pass) {
+        pass.pos = c0;
+        const float up = std::fmax(motion.y, 0.0f) + stepUp;
+        float climbed = 0;
+        if (up > 0) {
+            const float y0 = pass.pos.y;
+            pass.Slide({0, up, 0}, PassKind::Up);
+            climbed = std::fmin(stepUp, pass.pos.y - y0);
+            if (motion.y <= 0)
+                pass.flags &= ~CollisionFlags::Above;  // only a real upward move hits a ceiling
+        }
+        if (lateral.sqrMagnitude() > 1e-12f) pass.Slide(lateral, PassKind::Side);
+        const float drop = std::fmax(-motion.y, 0.0f) + climbed;
+        if (drop > 0) pass.Slide({0, -drop, 0}, PassKind::Down);
+    };
+    auto makePass = [&]() {
+        return Pass{w,
+                    static_cast<const btConvexShape*>(p->build.shape.get()),
+                    p->object.get(),
+                    gameObject()->layer(),
+                    Mathf::Clamp(std::isfinite(skinWidth) ? skinWidth : 0.08f, 1e-4f, 0.5f * r),
+                    std::cos(limit * Mathf::Deg2Rad),
+                    motion.normalized(),
+                    c0};
+    };
+    const bool stepping = step > 0 && isGrounded() && lateral.sqrMagnitude() > 1e-12f;
+    Pass pass = makePass();
+    attempt(stepping ? step : 0.0f, pass);
+    if (stepping && pass.landedSteep) {
+        // A step that ends on ground too steep to stand on is not taken.
+        pass = makePass();
+        attempt(0.0f, pass);
+    }
+
+    // Push out of anything the capsule ended up inside (bodies that moved into it, a spawn in a wall).
+    btCollisionObject* self = p->object.get();
+    for (int i = 0; i < 4; ++i) {
+        self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pass.pos)));
+        PenetrationHit pens[8];
+        int n = w->Penetrations(self, gameObject()->layer(), pens, 8);
+        if (n == 0) break;
+        int deepest = 0;
+        for (int k = 1; k < n; ++k)
+            if (pens[k].depth > pens[deepest].depth) deepest = k;
+        pass.pos += pens[deepest].normal * (pens[deepest].depth + 1e-4f);
+        if (pens[deepest].normal.y >= std::cos(limit * Mathf::Deg2Rad)) pass.flags |= CollisionFlags::Below;
+    }
+
+    const Vector3 newPos = startPos + (pass.pos - c0);
+    t->setPosition(newPos);
+    w->ControllerMoved(*p);
+    velocity_ = dt > 0 ? (newPos - startPos) / dt : Vector3::zero();
+    flags_ = pass.flags;
+
+    for (int i = 0; i < pass.hitCount; ++i) {
+        ControllerColliderHit& hit = pass.hits[i];
+        hit.controller = this;
+        const auto& comps = gameObject()->components();
+        for (size_t k = 0; k < comps.size(); ++k) {
+            Component* c = comps[k].get();
+            if (!c->type().isBehaviour || !c->type().Has(Hook::OnControllerColliderHit)) continue;
+            auto* b = static_cast<Behaviour*>(c);
+            if (b->isActiveAndEnabled() && !b->isPendingDestroy()) b->OnControllerColliderHit(hit);
+        }
+    }
+    return flags_;
+}
+
+bool CharacterController::SimpleMove(const Vector3& speed) {
+    if (!Finite(speed)) {
+        Debug::LogError(Label() + ": SimpleMove speed is not a number; ignored");
+        return isGrounded();
+    }
+    const float dt = Time::deltaTime;
+    if (isGrounded()) fallSpeed_ = 0;
+    fallSpeed_ += Physics::gravity().y * dt;
+    Move({speed.x * dt, fallSpeed_ * dt, speed.z * dt});
+    if (isGrounded()) fallSpeed_ = 0;
+    return isGrounded();
+}
+
+LS_COMPONENT(CharacterController);
+
+}  // namespace ls
