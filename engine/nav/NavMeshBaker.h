@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ struct NavMeshBakeStats {
     int tilesBuilt = 0;  // tiles holding polygons
     int polygons = 0;
     int failedTiles = 0;
+    bool fromCache = false;
     double seconds = 0;
 };
 

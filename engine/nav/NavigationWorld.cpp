@@ -6,7 +6,9 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <type_traits>
 
 #include "engine/core/Debug.h"
@@ -14,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/physics/Collider.h"
 
 namespace ls {
@@ -89,8 +92,33 @@ bool NavigationWorld::Bake(const NavMeshSource& source, const NavMeshBuildSettin
     settings_ = settings;
     settings_.Sanitize();
     lastBake_ = {};
-    NavMeshPtr mesh;
-    if (!source.indices.empty()) mesh = NavMeshBaker::Bake(source, settings_, &lastBake_);
+    if (source.indices.empty()) return Install(nullptr);
+    uint64_t fingerprint = 0;
+    std::string path;
+    if (!cacheFolder.empty()) {
+        const auto t0 = std::chrono::steady_clock::now();
+        fingerprint = NavMeshCache::Fingerprint(source, settings_);
+        path = NavMeshCache::PathFor(cacheFolder, fingerprint);
+        std::string err;
+        if (NavMeshPtr cached = NavMeshCache::Load(path, fingerprint, err)) {
+            const dtNavMesh& m = *cached;
+            for (int i = 0; i < m.getMaxTiles(); ++i)
+                if (const dtMeshTile* t = m.getTile(i); t && t->header) {
+                    ++lastBake_.tilesBuilt;
+                    lastBake_.polygons += t->header->polyCount;
+                }
+            lastBake_.fromCache = true;
+            lastBake_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            return Install(std::move(cached));
+        }
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) Debug::Log(err + "; baking again");
+    }
+    NavMeshPtr mesh = NavMeshBaker::Bake(source, settings_, &lastBake_);
+    if (mesh && !path.empty()) {
+        std::string err;
+        if (!NavMeshCache::Save(*mesh, fingerprint, path, err)) Debug::LogError(err);
+    }
     return Install(std::move(mesh));
 }
 

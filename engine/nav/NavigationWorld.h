@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Subsystem.h"
@@ -41,6 +42,9 @@ public:
     bool Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings);
     // Drops the mesh; agents stay where they are.
     void Clear();
+    // When set, bakes are kept here and a bake of the same triangles and settings is read back instead
+    // of baked again.
+    std::string cacheFolder;
 
     bool hasMesh() const;
     const NavMeshBuildSettings& settings() const { return settings_; }

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/nav/NavMeshBaker.h"
+
+namespace ls {
+
+// Bakes kept on disk, one file per fingerprint of the triangles and settings they were made from.
+class NavMeshCache {
+public:
+    // Changes with any triangle or setting.
+    static uint64_t Fingerprint(const NavMeshSource& source, const NavMeshBuildSettings& settings);
+    // `<folder>/<fingerprint in hex>.navmesh`
+    static std::string PathFor(const std::string& folder, uint64_t fingerprint);
+    // Every tile of the mesh, the fingerprint and a checksum of the whole file.
+    static bool Save(const dtNavMesh& mesh, uint64_t fingerprint, const std::string& path,
+                     std::string& error);
+    // Null, with `error` set, unless the file is a whole bake of exactly this fingerprint.
+    static NavMeshPtr Load(const std::string& path, uint64_t fingerprint, std::string& error);
+};
+
+}  // namespace ls

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavigationWorld.h"
+
+using namespace ls;
+
+namespace {
+
+class NavBakeTest : public ::testing::Test {
+protected:
+    NavigationWorld& nav() { return *world.GetSubsystem<NavigationWorld>(); }
+    World world;
+};
+
+TEST_F(NavBakeTest, SceneLoadBakesFromNavigationStaticColliders) {
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(R"({
+        "settings": {"navigation": {"agentRadius": 0.5, "agentHeight": 2, "agentClimb": 0.4, "agentSlope": 45}},
+        "objects": [
+            {"name": "Ground", "position": [-20, 0, -20], "components": [
+                {"type": "TerrainCollider", "width": 40, "length": 40, "resolution": 5, "navigationStatic": true}]},
+            {"name": "Wall", "position": [0, 1, 0], "components": [
+                {"type": "BoxCollider", "size": [1, 2, 16], "navigationStatic": true}]},
+            {"name": "Crate", "position": [6, 0.5, 6], "components": [{"type": "BoxCollider"}]},
+            {"name": "Zone", "position": [-6, 1, 6], "components": [
+                {"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": true, "navigationStatic": true}]},
+            {"name": "Hidden", "active": false, "position": [6, 1, -6], "components": [
+                {"type": "BoxCollider", "size": [3, 2, 3], "navigationStatic": true}]},
+            {"name": "Dino", "position": [-6, 0, 0], "components": [{"type": "NavMeshAgent"}]}
+        ]})"),
+                                        "level.json", err))
+        << err;
+    ASSERT_TRUE(nav().hasMesh());
+
+    // Only solid, active, navigation-static colliders shape the mesh.
+    struct Probe {
+        const char* what;
+        Vector3 at;
+        bool onMesh;
+    } probes[] = {
+        {"ground", {-10, 0, -10}, true},
+        {"wall", {0, 0, 0}, false},
+        {"crate that is not navigation-static", {6, 0, 6}, true},
+        {"trigger", {-6, 0, 6}, true},
+        {"inactive object", {6, 0, -6}, true},
+    };
+    NavMeshHit hit;
+    for (const Probe& p : probes) EXPECT_EQ(NavMesh::SamplePosition(p.at, hit, 0.3f), p.onMesh) << p.what;
+
+    auto* dino = GameObject::Find("Dino")->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(dino->isOnNavMesh());
+    ASSERT_TRUE(dino->SetDestination({6, 0, 0}));
+    float widest = 0;
+    for (int i = 0; i < 900 && (dino->pathPending() || dino->remainingDistance() > 0.05f); ++i) {
+        world.Frame();
+        widest = std::max(widest, std::fabs(dino->transform()->position().z));
+    }
+    EXPECT_LT(Vector3::Distance(dino->transform()->position(), {6, 0, 0}), 0.3f);
+    EXPECT_GT(widest, 8.0f);  // round the end of the wall
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "longshot-nav-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+TEST_F(NavBakeTest, CachedBakesAreReadBackAndDamagedOnesBakedAgain) {
+    TempFolder folder;
+    nav().cacheFolder = folder.path.string();
+    NavMeshSource floor;
+    floor.AddQuad(-20, -20, 20, 20, 0);
+    floor.AddBox({0, 1, 0}, {2, 2, 10});
+    const NavMeshBuildSettings settings;
+    const std::string file =
+        NavMeshCache::PathFor(nav().cacheFolder, NavMeshCache::Fingerprint(floor, settings));
+
+    ASSERT_TRUE(nav().Bake(floor, settings));
+    EXPECT_FALSE(nav().lastBake().fromCache);
+    const int polygons = nav().lastBake().polygons;
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    ASSERT_TRUE(nav().Bake(floor, settings));
+    EXPECT_TRUE(nav().lastBake().fromCache);
+    EXPECT_EQ(nav().lastBake().polygons, polygons);
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_GE(path.corners.size(), 3u);
+
+    // Other settings are another bake.
+    NavMeshBuildSettings thinner = settings;
+    thinner.agentRadius = 0.3f;
+    ASSERT_TRUE(nav().Bake(floor, thinner));
+    EXPECT_FALSE(nav().lastBake().fromCache);
+
+    struct Damage {
+        const char* what;
+        void (*apply)(const std::string& file);
+    } damages[] = {
+        {"a byte flipped",
+         [](const std::string& f) {
+             std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
+             s.seekg(200);
+             char c = 0;
+             s.get(c);
+             s.seekp(200);
+             s.put(static_cast<char>(c ^ 0x40));
+         }},
+        {"cut short",
+         [](const std::string& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }},
+        {"empty", [](const std::string& f) { std::ofstream(f, std::ios::trunc); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        d.apply(file);
+        LogCapture log;
+        ASSERT_TRUE(nav().Bake(floor, settings));
+        EXPECT_FALSE(nav().lastBake().fromCache);
+        EXPECT_EQ(nav().lastBake().polygons, polygons);
+        EXPECT_EQ(log.lines().size(), 1u);
+        ASSERT_TRUE(nav().Bake(floor, settings));  // the bake was written again
+        EXPECT_TRUE(nav().lastBake().fromCache);
+    }
+}
+
+}  // namespace
