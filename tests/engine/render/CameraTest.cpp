@@ -1,10 +1,12 @@
 #include <cmath>
 
 #include "RenderFixture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Screen.h"
 
 using namespace ls;
-using ls::testing::RayHitsBox;
 
 namespace {
 
@@ -90,31 +92,32 @@ TEST_F(CameraTest, FieldOfViewIsVerticalAndScreenOriginIsBottomLeft) {
 TEST_F(CameraTest, RayThroughAScreenPointHitsWhatIsDrawnThere) {
     Camera* cam = MakeCamera("Main", {2, 1.5f, -8}, {8, 15, 0});
     MeshRenderer* cube = MakePrimitive(PrimitiveType::Cube, {5, 0, 12});
+    cube->gameObject()->AddComponent<BoxCollider>();
     MeshRenderer* ball = MakePrimitive(PrimitiveType::Sphere, {-6, 3, 30});
+    ball->gameObject()->AddComponent<SphereCollider>();
     world.Frame();
     ASSERT_TRUE(DrawnBy(cam).Sees(cube));
     ASSERT_TRUE(DrawnBy(cam).Sees(ball));
     for (MeshRenderer* r : {cube, ball}) {
-        const Bounds b = r->bounds();
-        Vector3 onScreen = cam->WorldToScreenPoint(b.center);
+        SCOPED_TRACE(r->gameObject()->name());
+        Vector3 onScreen = cam->WorldToScreenPoint(r->bounds().center);
         ASSERT_GT(onScreen.z, 0);
         Ray ray = cam->ScreenPointToRay(onScreen);
         EXPECT_NEAR(ray.direction.magnitude(), 1.0f, 1e-5);
-        float hit = 0;
-        ASSERT_TRUE(RayHitsBox(ray, b, &hit)) << r->gameObject()->name();
-        // It hits this one first: the other lies elsewhere on screen.
-        MeshRenderer* other = r == cube ? ball : cube;
-        EXPECT_FALSE(RayHitsBox(ray, other->bounds())) << r->gameObject()->name();
-        // The ray starts on the near plane and every point of it is seen at that same pixel.
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(ray, hit));
+        EXPECT_EQ(hit.collider->gameObject(), r->gameObject());
+        EXPECT_TRUE(r->bounds().IntersectRay(ray));
+        // The ray starts on the near plane, and where it hits is seen at the same pixel.
         EXPECT_NEAR(Vector3::Dot(ray.origin - cam->transform()->position(), cam->transform()->forward()),
                     cam->nearClipPlane, 1e-4);
-        Vector3 back = cam->WorldToScreenPoint(ray.GetPoint(hit));
+        Vector3 back = cam->WorldToScreenPoint(hit.point);
         EXPECT_NEAR(back.x, onScreen.x, 1e-2);
         EXPECT_NEAR(back.y, onScreen.y, 1e-2);
     }
     // A corner of the screen away from both sees past them.
-    EXPECT_FALSE(RayHitsBox(cam->ScreenPointToRay({5, 715, 0}), cube->bounds()));
-    EXPECT_FALSE(RayHitsBox(cam->ScreenPointToRay({5, 715, 0}), ball->bounds()));
+    EXPECT_FALSE(Physics::Raycast(cam->ScreenPointToRay({5, 715, 0})));
+    EXPECT_FALSE(cube->bounds().IntersectRay(cam->ScreenPointToRay({5, 715, 0})));
 }
 
 TEST_F(CameraTest, MainCameraIsTheFirstEnabledOneTaggedMain) {

@@ -37,24 +37,4 @@ protected:
     }
 };
 
-// Slab test of a ray against a box; distance to where it enters.
-inline bool RayHitsBox(const Ray& ray, const Bounds& b, float* distance = nullptr) {
-    Vector3 mn = b.min(), mx = b.max();
-    float t0 = 0, t1 = 1e30f;
-    for (int a = 0; a < 3; ++a) {
-        float o = ray.origin[a], d = ray.direction[a];
-        if (std::fabs(d) < 1e-12f) {
-            if (o < mn[a] || o > mx[a]) return false;
-            continue;
-        }
-        float n = (mn[a] - o) / d, f = (mx[a] - o) / d;
-        if (n > f) std::swap(n, f);
-        t0 = std::fmax(t0, n);
-        t1 = std::fmin(t1, f);
-        if (t0 > t1) return false;
-    }
-    if (distance) *distance = t0;
-    return true;
-}
-
 }  // namespace ls::testing
