@@ -24,9 +24,9 @@ bool InsideShape(const btCollisionShape* s, const btTransform& pose, const btVec
         }
         case CAPSULE_SHAPE_PROXYTYPE: {
             auto* c = static_cast<const btCapsuleShape*>(s);
-            btVector3 q = p;
+            btVector3 q(0, 0, 0);  // nearest point of the core segment
             const int up = c->getUpAxis();
-            q[up] = btClamped(q[up], -c->getHalfHeight(), c->getHalfHeight());
+            q[up] = btClamped(p[up], -c->getHalfHeight(), c->getHalfHeight());
             return (p - q).length2() < c->getRadius() * c->getRadius();
         }
         default:
@@ -82,9 +82,9 @@ bool SphereTouches(const ColliderProxy& p, const btVector3& center, float radius
         }
         case CAPSULE_SHAPE_PROXYTYPE: {
             auto* cap = static_cast<const btCapsuleShape*>(s);
-            btVector3 q = c;
+            btVector3 q(0, 0, 0);
             const int up = cap->getUpAxis();
-            q[up] = btClamped(q[up], -cap->getHalfHeight(), cap->getHalfHeight());
+            q[up] = btClamped(c[up], -cap->getHalfHeight(), cap->getHalfHeight());
             float r = cap->getRadius() + radius;
             return (c - q).length2() <= r * r;
         }
