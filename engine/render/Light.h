@@ -31,7 +31,7 @@ public:
 
     template <class B>
     static void Describe(B& b) {
-        b.Field("type", &Light::type);
+        b.Field("lightType", &Light::type);  // "type" names the component in scene files
         b.Field("color", &Light::color);
         b.Field("intensity", &Light::intensity);
         b.Field("range", &Light::range);
