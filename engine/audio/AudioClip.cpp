@@ -1,0 +1,206 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/WavReader.h"
+#include "engine/core/Debug.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include "stb_vorbis.h"
+
+namespace ls {
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, int channels,
+                                             std::vector<int16_t> data) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->frequency = frequency;
+    c->channels = channels;
+    c->data = std::move(data);
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Silent(std::string name) {
+    auto c = Create(std::move(name), 22050, 1, {});
+    c->silent = true;
+    return c;
+}
+
+namespace {
+constexpr int kSynthRate = 22050;
+constexpr float kMaxSynthSeconds = 60;
+
+// Splits "a:b:c" into its parts.
+std::vector<std::string_view> Parts(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find(':', start);
+        out.push_back(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+        if (p == std::string_view::npos) return out;
+        start = p + 1;
+    }
+}
+
+bool Number(std::string_view text, float lo, float hi, float& out) {
+    std::string s(text);
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out) && out > lo && out <= hi;
+}
+
+int16_t ToSample(float v) {
+    return static_cast<int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, v)) * 32767));
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string_view spec, std::string& error) {
+    std::vector<std::string_view> p = Parts(spec);
+    auto fail = [&](const std::string& why) {
+        error = std::string(spec) + ": " + why;
+        return std::shared_ptr<AudioClip>();
+    };
+    if (p.size() < 2 || p[0] != "synth") return fail("expected synth:KIND[:ARGS]");
+    std::vector<int16_t> data;
+    // A private generator: placeholder sounds must not disturb the game's random sequence.
+    uint32_t state = 0x9E3779B9u;
+    auto noise = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    };
+    const std::string_view kind = p[1];
+    float seconds = 0, hertz = 0;
+    if (kind == "click") {
+        if (p.size() != 2) return fail("click takes no arguments");
+        seconds = 0.02f;
+        data.resize(static_cast<size_t>(seconds * kSynthRate));
+        for (size_t i = 0; i < data.size(); ++i) {
+            float t = static_cast<float>(i) / kSynthRate;
+            data[i] = ToSample(std::exp(-t * 300) * std::sin(2 * 3.14159265f * 2000 * t) * 0.8f);
+        }
+    } else if (kind == "noise" || kind == "silence") {
+        if (p.size() != 3 || !Number(p[2], 0, kMaxSynthSeconds, seconds))
+            return fail(std::string(kind) + " takes a length in seconds, up to 60");
+        data.resize(static_cast<size_t>(std::ceil(seconds * kSynthRate)));
+        if (kind == "noise")
+            for (size_t i = 0; i < data.size(); ++i) {
+                float t = static_cast<float>(i) / kSynthRate;
+                data[i] = ToSample(noise() * 0.6f * std::exp(-5 * t / seconds));
+            }
+    } else if (kind == "tone") {
+        if (p.size() != 4 || !Number(p[2], 0, kSynthRate / 2.0f, hertz) ||
+            !Number(p[3], 0, kMaxSynthSeconds, seconds))
+            return fail("tone takes a frequency and a length: synth:tone:440:0.5");
+        data.resize(static_cast<size_t>(std::ceil(seconds * kSynthRate)));
+        const float fade = std::fmin(0.005f, seconds / 4);  // soft edges, no clicks
+        for (size_t i = 0; i < data.size(); ++i) {
+            float t = static_cast<float>(i) / kSynthRate;
+            float edge = std::fmin(1.0f, std::fmin(t, seconds - t) / fade);
+            data[i] = ToSample(std::sin(2 * 3.14159265f * hertz * t) * 0.5f * edge);
+        }
+    } else {
+        return fail("unknown kind \"" + std::string(kind) + "\" (click, noise, tone, silence)");
+    }
+    return Create(std::string(spec), kSynthRate, 1, std::move(data));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes, std::string name,
+                                              std::string& error) {
+    PcmSound pcm;
+    if (!ReadWav(bytes.data(), bytes.size(), pcm, error)) return nullptr;
+    return Create(std::move(name), pcm.frequency, pcm.channels, std::move(pcm.samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::vector<uint8_t>& bytes, std::string name,
+                                              std::string& error) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        error = "file too large";
+        return nullptr;
+    }
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    int frames =
+        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
+    if (frames < 0 || !decoded) {
+        std::free(decoded);
+        error = "not a readable Ogg Vorbis stream";
+        return nullptr;
+    }
+    std::vector<int16_t> data;
+    if (channels >= 1 && channels <= 2 && rate > 0)
+        data.assign(decoded, decoded + static_cast<size_t>(frames) * channels);
+    std::free(decoded);
+    if (data.empty() && frames > 0) {
+        error = "unsupported " + std::to_string(channels) + " channels (only mono or stereo)";
+        return nullptr;
+    }
+    return Create(std::move(name), rate, channels, std::move(data));
+}
+
+namespace {
+// The path under the asset folder, for error lines and clip names.
+std::string AudioAssetLabel(const std::string& fullPath) {
+    const std::string& root = Assets::Root();
+    if (!root.empty() && fullPath.size() > root.size() && fullPath.compare(0, root.size(), root) == 0) {
+        size_t start = root.size();
+        while (start < fullPath.size() && fullPath[start] == '/') ++start;
+        return fullPath.substr(start);
+    }
+    return fullPath;
+}
+
+bool EndsWith(const std::string& s, const char* ext) {
+    size_t n = std::char_traits<char>::length(ext);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != ext[i]) return false;
+    return true;
+}
+
+std::string Stem(const std::string& label) {
+    std::string s = label.substr(label.find_last_of('/') + 1);
+    return s.substr(0, s.find_last_of('.'));
+}
+
+std::shared_ptr<AudioClip> LoadSound(const std::string& fullPath) {
+    const std::string label = AudioAssetLabel(fullPath);
+    std::string error;
+    std::shared_ptr<AudioClip> clip;
+    if (label.rfind("synth:", 0) == 0) {
+        clip = AudioClip::Synthesize(label, error);
+        if (!clip) error = error.substr(error.find(": ") + 2);
+    } else {
+        std::ifstream in(fullPath, std::ios::binary);
+        if (!in) {
+            error = "cannot open file";
+        } else {
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+            if (EndsWith(label, ".wav"))
+                clip = AudioClip::FromWav(bytes, Stem(label), error);
+            else if (EndsWith(label, ".ogg"))
+                clip = AudioClip::FromOgg(bytes, Stem(label), error);
+            else
+                error = "unsupported sound format (WAV or OGG)";
+        }
+    }
+    if (!clip) {
+        Debug::LogError(label + ": " + error + "; a silent clip stands in");
+        clip = AudioClip::Silent(label.rfind("synth:", 0) == 0 ? label : Stem(label));
+    }
+    return clip;
+}
+
+const bool kLoader = [] {
+    Assets::RegisterLoader<AudioClip>(
+        [](const std::string& fullPath, std::string&) { return LoadSound(fullPath); });
+    return true;
+}();
+}  // namespace
+
+}  // namespace ls

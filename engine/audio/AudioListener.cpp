@@ -1,0 +1,18 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace ls {
+
+LS_COMPONENT(AudioListener);
+
+void AudioListener::OnEnable() {
+    if (auto* s = AudioSystem::Get()) s->AddListener(this);
+}
+
+void AudioListener::OnDisable() {
+    if (auto* s = AudioSystem::Get()) s->RemoveListener(this);
+}
+
+}  // namespace ls
