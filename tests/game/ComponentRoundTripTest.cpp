@@ -2,9 +2,12 @@
 // same values, and a copy carries the same values.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/ComponentType.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/reflect/StateDump.h"
 
 using namespace ls;
@@ -18,6 +21,10 @@ Json ComponentsOf(const Json& objectDump) {
 }  // namespace
 
 TEST(ComponentRoundTrip, EveryRegisteredTypeDumpsReloadsAndCopies) {
+    // Some components keep files in the data folder; keep them out of the user's.
+    auto dir = std::filesystem::temp_directory_path() / "longshot-roundtrip-test";
+    std::filesystem::remove_all(dir);
+    DataFolder::SetPath(dir);
     int checked = 0;
     for (const ComponentType* type : ComponentType::All()) {
         if (!type->create || type->name == "Transform") continue;
@@ -31,15 +38,17 @@ TEST(ComponentRoundTrip, EveryRegisteredTypeDumpsReloadsAndCopies) {
 
         std::string err;
         ASSERT_TRUE(world.LoadSceneDocument(first, "dump.json", err)) << err;
+        // Objects kept across loads stay; the reloaded probe is the newest root.
         Json second = DumpWorld(world);
-        ASSERT_EQ(second["objects"].size(), first["objects"].size());
-        EXPECT_EQ(ComponentsOf(second["objects"][0]), ComponentsOf(first["objects"][0]));
+        EXPECT_EQ(ComponentsOf(second["objects"].back()), ComponentsOf(first["objects"][0]));
 
-        GameObject* reloaded = GameObject::Find("probe");
+        GameObject* reloaded = world.RootObjects().back();
         ASSERT_NE(reloaded, nullptr);
         GameObject* copy = Instantiate(reloaded);
         EXPECT_EQ(ComponentsOf(DumpObject(*copy)), ComponentsOf(DumpObject(*reloaded)));
         ++checked;
     }
+    DataFolder::SetPath({});
+    std::filesystem::remove_all(dir);
     if (checked == 0) GTEST_SKIP() << "no component types are registered in this build";
 }
