@@ -47,15 +47,15 @@ const std::vector<NamedKey>& Names() {
             {"AltGr", KeyCode::AltGr}, {"Help", KeyCode::Help}, {"Print", KeyCode::Print},
             {"SysReq", KeyCode::SysReq}, {"Break", KeyCode::Break}, {"Menu", KeyCode::Menu},
         };
-        auto run = [&](const char* prefix, KeyCode first, int count) {
+        auto run = [&](std::string prefix, KeyCode first, int count, int from = 0) {
             for (int i = 0; i < count; ++i)
-                v.push_back({prefix + std::to_string(i), static_cast<KeyCode>(static_cast<int>(first) + i)});
+                v.push_back({prefix + std::to_string(i + from), static_cast<KeyCode>(static_cast<int>(first) + i)});
         };
         run("Alpha", KeyCode::Alpha0, 10);
         run("Keypad", KeyCode::Keypad0, 10);
         run("Mouse", KeyCode::Mouse0, 7);
         run("JoystickButton", KeyCode::JoystickButton0, 20);
-        for (int i = 0; i < 15; ++i) v.push_back({"F" + std::to_string(i + 1), static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i)});
+        run("F", KeyCode::F1, 15, 1);
         for (char c = 'A'; c <= 'Z'; ++c) v.push_back({std::string(1, c), static_cast<KeyCode>(c - 'A' + 'a')});
         return v;
     }();

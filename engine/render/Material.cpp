@@ -43,7 +43,7 @@ bool FieldCodec<std::vector<std::shared_ptr<Material>>>::Read(const Json& j, std
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i)
             if (!One::Read(j[i], out[i], ctx)) {
-                ctx.error = "[" + std::to_string(i) + "]: " + ctx.error;
+                ctx.error = std::string("[").append(std::to_string(i)).append("]: ").append(ctx.error);
                 return false;
             }
     }
