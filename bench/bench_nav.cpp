@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -67,7 +68,21 @@ void BM_BakeTerrain500(benchmark::State& state) {
     state.counters["polys"] = nav->lastBake().polygons;
     state.counters["triangles"] = nav->lastBake().triangles;
 }
-BENCHMARK(BM_BakeTerrain500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BakeTerrain500)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same terrain read back from a cached bake (fingerprint of half a million triangles, file read, tiles).
+void BM_LoadCachedTerrain500(benchmark::State& state) {
+    World world;
+    auto* nav = world.GetSubsystem<NavigationWorld>();
+    const auto folder = std::filesystem::temp_directory_path() / "longshot-bench-navcache";
+    nav->cacheFolder = folder.string();
+    nav->Bake(Terrain(), {});
+    for (auto _ : state) benchmark::DoNotOptimize(nav->Bake(Terrain(), {}));
+    if (!nav->lastBake().fromCache) state.SkipWithError("not read from the cache");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_LoadCachedTerrain500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Agents walk between spots; one that arrives takes the next spot, as patrolling creatures do.
 void BM_Agents100(benchmark::State& state) {

@@ -18,11 +18,18 @@ constexpr char kMagic[8] = {'L', 'S', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr uint32_t kVersion = 1;
 constexpr uint64_t kMaxFile = uint64_t(1) << 30;
 
+// FNV-1a over eight bytes at a time: terrain sources run to megabytes.
 struct Fnv {
     uint64_t h = 1469598103934665603ull;
     void Add(const void* data, size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; n > 0; ++p, --n) h = (h ^ *p) * 1099511628211ull;
     }
 };
 
