@@ -30,12 +30,25 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
 }
 }  // namespace detail
 
+namespace {
+// Quaternion::Euler (z, then x, then y: q = qy * qx * qz) written out from the half-angle sines and cosines,
+// without the three axis rotations and their normalisations: this runs for every bone every frame.
+Quaternion EulerToQuaternion(const Vector3& e) {
+    const float k = Mathf::Deg2Rad * 0.5f;
+    const float sx = std::sin(e.x * k), cx = std::cos(e.x * k);
+    const float sy = std::sin(e.y * k), cy = std::cos(e.y * k);
+    const float sz = std::sin(e.z * k), cz = std::cos(e.z * k);
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+            cy * cx * cz + sy * sx * sz};
+}
+}  // namespace
+
 Quaternion TransformCurve::SampleRotation(float t) const {
     float f;
     if (!euler.empty()) {
         size_t i = euler.Locate(t, f);
         const Vector3& a = euler.values[i];
-        return Quaternion::Euler(f == 0 ? a : Vector3::LerpUnclamped(a, euler.values[i + 1], f));
+        return EulerToQuaternion(f == 0 ? a : Vector3::LerpUnclamped(a, euler.values[i + 1], f));
     }
     size_t i = rotation.Locate(t, f);
     const Quaternion& a = rotation.values[i];

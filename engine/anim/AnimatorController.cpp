@@ -18,6 +18,26 @@ int AnimatorController::FindParameter(std::string_view name) const {
     return -1;
 }
 
+void AnimatorController::BindClipPaths() {
+    boundPaths.clear();
+    boundChannels.clear();
+    stateCurveBindings.assign(states.size(), {});
+    for (size_t s = 0; s < states.size(); ++s) {
+        const auto& clip = states[s].clip;
+        if (!clip) continue;
+        for (const TransformCurve& curve : clip->curves) {
+            auto it = std::find(boundPaths.begin(), boundPaths.end(), curve.path);
+            int index = static_cast<int>(it - boundPaths.begin());
+            if (it == boundPaths.end()) {
+                boundPaths.push_back(curve.path);
+                boundChannels.push_back(0);
+            }
+            boundChannels[index] |= PoseBinding::ChannelsOf(curve);
+            stateCurveBindings[s].push_back(index);
+        }
+    }
+}
+
 namespace {
 using PType = AnimatorControllerParameterType;
 using CMode = AnimatorConditionMode;
@@ -57,7 +77,7 @@ public:
             if (c_.defaultState < 0) return Fail("defaultState", "no state \"" + d.get<std::string>() + "\"");
         }
         if (doc.contains("transitions") && !ReadTransitions(doc["transitions"])) return false;
-        BindPaths();
+        c_.BindClipPaths();
         return true;
     }
 
@@ -263,24 +283,6 @@ private:
             c_.transitions.push_back(std::move(tr));
         }
         return true;
-    }
-
-    void BindPaths() {
-        c_.stateCurveBindings.resize(c_.states.size());
-        for (size_t s = 0; s < c_.states.size(); ++s) {
-            const auto& clip = c_.states[s].clip;
-            if (!clip) continue;
-            for (const TransformCurve& curve : clip->curves) {
-                auto it = std::find(c_.boundPaths.begin(), c_.boundPaths.end(), curve.path);
-                int index = static_cast<int>(it - c_.boundPaths.begin());
-                if (it == c_.boundPaths.end()) {
-                    c_.boundPaths.push_back(curve.path);
-                    c_.boundChannels.push_back(0);
-                }
-                c_.boundChannels[index] |= PoseBinding::ChannelsOf(curve);
-                c_.stateCurveBindings[s].push_back(index);
-            }
-        }
     }
 
     const std::string& label_;

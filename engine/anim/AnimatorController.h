@@ -73,6 +73,10 @@ public:
     std::vector<uint8_t> boundChannels;  // per path: PoseBinding channels some clip animates
     std::vector<std::vector<int>> stateCurveBindings;
 
+    // Fills boundPaths, boundChannels and stateCurveBindings from the states' clips; the loader does this,
+    // and a controller built in code calls it once its states are in place.
+    void BindClipPaths();
+
     int FindState(std::string_view name) const;
     int FindParameter(std::string_view name) const;
 

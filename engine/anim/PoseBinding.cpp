@@ -5,6 +5,7 @@ namespace ls {
 void PoseBinding::Reset(Transform* root) {
     root_ = root;
     bones_.clear();
+    mix_.clear();
 }
 
 void PoseBinding::Resolve(Bone& b) {
@@ -29,6 +30,7 @@ int PoseBinding::Add(std::string_view path, uint8_t channels) {
     b.channels = channels;
     Resolve(b);
     bones_.push_back(std::move(b));
+    mix_.emplace_back();
     return static_cast<int>(bones_.size() - 1);
 }
 
@@ -47,72 +49,80 @@ Transform* PoseBinding::Find(std::string_view path) const {
     return nullptr;
 }
 
-void PoseBinding::Begin() {
-    for (Bone& b : bones_) {
-        b.positionWeight = b.rotationWeight = b.scaleWeight = 0;
-        b.position = b.scale = Vector3::zero();
-        b.rotation = Quaternion(0, 0, 0, 0);
-    }
-}
+void PoseBinding::Begin() { ++frame_; }
 
-void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int>& map, float clipTime,
-                             float weight) {
+void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int>& map, float clipTime, float weight) {
     if (!(weight > 0)) return;
     const size_t n = std::min(map.size(), clip.curves.size());
     for (size_t i = 0; i < n; ++i) {
-        Bone& b = bones_[map[i]];
-        if (!b.found) continue;
+        const int bone = map[i];
+        if (!bones_[bone].found) continue;
+        Mix& m = mix_[bone];
+        if (m.frame != frame_) {
+            m = Mix{};
+            m.rotation = Quaternion(0, 0, 0, 0);
+            m.frame = frame_;
+        }
         const TransformCurve& c = clip.curves[i];
         if (c.hasPosition()) {
-            b.position += c.SamplePosition(clipTime) * weight;
-            b.positionWeight += weight;
+            m.position += c.SamplePosition(clipTime) * weight;
+            m.positionWeight += weight;
         }
         if (c.hasRotation()) {
             Quaternion q = c.SampleRotation(clipTime);
             // q and -q are one rotation: add on the side of what is already summed, so the mix takes the
             // shorter arc.
-            float s = Quaternion::Dot(b.rotation, q) < 0 ? -weight : weight;
-            b.rotation = {b.rotation.x + q.x * s, b.rotation.y + q.y * s, b.rotation.z + q.z * s,
-                          b.rotation.w + q.w * s};
-            b.rotationWeight += weight;
+            float s = Quaternion::Dot(m.rotation, q) < 0 ? -weight : weight;
+            m.rotation = {m.rotation.x + q.x * s, m.rotation.y + q.y * s, m.rotation.z + q.z * s,
+                          m.rotation.w + q.w * s};
+            m.rotationWeight += weight;
         }
         if (c.hasScale()) {
-            b.scale += c.SampleScale(clipTime) * weight;
-            b.scaleWeight += weight;
+            m.scale += c.SampleScale(clipTime) * weight;
+            m.scaleWeight += weight;
         }
     }
 }
 
 void PoseBinding::Apply(bool restUnsampled) {
-    for (Bone& b : bones_) {
-        if (b.positionWeight <= 0 && b.rotationWeight <= 0 && b.scaleWeight <= 0 && !restUnsampled) continue;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const bool sampled = mix_[i].frame == frame_;
+        if (!sampled && !restUnsampled) continue;
+        const Bone& b = bones_[i];
         Transform* t = b.target.get();
         if (!t) continue;
-        if (restUnsampled) {
-            if ((b.channels & kPosition) && b.positionWeight <= 0) t->setLocalPosition(b.restPosition);
-            if ((b.channels & kRotation) && b.rotationWeight <= 0) t->setLocalRotation(b.restRotation);
-            if ((b.channels & kScale) && b.scaleWeight <= 0) t->setLocalScale(b.restScale);
+        if (!sampled) {
+            if (b.channels & kPosition) t->setLocalPosition(b.restPosition);
+            if (b.channels & kRotation) t->setLocalRotation(b.restRotation);
+            if (b.channels & kScale) t->setLocalScale(b.restScale);
+            continue;
         }
-        if (b.positionWeight > 0) {
-            Vector3 p = b.positionWeight < 1 ? b.position + b.restPosition * (1 - b.positionWeight)
-                                             : b.position / b.positionWeight;
-            t->setLocalPosition(p);
+        const Mix& m = mix_[i];
+        if (m.positionWeight > 0) {
+            t->setLocalPosition(m.positionWeight == 1   ? m.position
+                                : m.positionWeight < 1 ? m.position + b.restPosition * (1 - m.positionWeight)
+                                                       : m.position / m.positionWeight);
+        } else if (restUnsampled && (b.channels & kPosition)) {
+            t->setLocalPosition(b.restPosition);
         }
-        if (b.rotationWeight > 0) {
-            Quaternion q = b.rotation;
-            if (b.rotationWeight < 1) {
-                float rest = 1 - b.rotationWeight;
+        if (m.rotationWeight > 0) {
+            Quaternion q = m.rotation;
+            if (m.rotationWeight < 1) {
+                float rest = 1 - m.rotationWeight;
                 float s = Quaternion::Dot(q, b.restRotation) < 0 ? -rest : rest;
                 q = {q.x + b.restRotation.x * s, q.y + b.restRotation.y * s, q.z + b.restRotation.z * s,
                      q.w + b.restRotation.w * s};
             }
-            // setLocalRotation normalises.
-            t->setLocalRotation(q);
+            t->setLocalRotation(q);  // normalises
+        } else if (restUnsampled && (b.channels & kRotation)) {
+            t->setLocalRotation(b.restRotation);
         }
-        if (b.scaleWeight > 0) {
-            Vector3 s =
-                b.scaleWeight < 1 ? b.scale + b.restScale * (1 - b.scaleWeight) : b.scale / b.scaleWeight;
-            t->setLocalScale(s);
+        if (m.scaleWeight > 0) {
+            t->setLocalScale(m.scaleWeight == 1   ? m.scale
+                             : m.scaleWeight < 1 ? m.scale + b.restScale * (1 - m.scaleWeight)
+                                                 : m.scale / m.scaleWeight);
+        } else if (restUnsampled && (b.channels & kScale)) {
+            t->setLocalScale(b.restScale);
         }
     }
 }

@@ -40,6 +40,14 @@ public:
     void Apply(bool restUnsampled);
 
 private:
+    // Per frame, only the mix is touched: it lives apart from the path and the rest pose, and a frame stamp
+    // stands in for clearing it.
+    struct Mix {
+        Vector3 position, scale;
+        Quaternion rotation;
+        float positionWeight, rotationWeight, scaleWeight;
+        uint32_t frame = 0;  // the mix holds samples of this frame only
+    };
     struct Bone {
         std::string path;
         Ref<Transform> target;
@@ -47,14 +55,13 @@ private:
         uint8_t channels = 0;
         Vector3 restPosition, restScale;
         Quaternion restRotation;
-        Vector3 position, scale;
-        Quaternion rotation{0, 0, 0, 0};
-        float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
     };
     void Resolve(Bone& b);
 
     Transform* root_ = nullptr;
     std::vector<Bone> bones_;
+    std::vector<Mix> mix_;
+    uint32_t frame_ = 1;
 };
 
 }  // namespace ls
