@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/state/FieldVisitor.h"
 #include "game/state/GunData.h"
 
 namespace ls {
@@ -37,27 +38,35 @@ struct GameData {
     // Replaces every rifle entry with a fresh one and unlocks entry 0; discards rifle progress.
     void InitializeCarNames();
 
-    // Calls visit(name, field) for every saved field in declaration order (carData last, as a vector).
+    // Every saved field in declaration order, which is the member order of the save file; the same list
+    // serves scenes and state dumps.
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("balance", &GameData::balance);
+        b.Field("Diamonds", &GameData::Diamonds);
+        b.Field("levelsUnlocked", &GameData::levelsUnlocked);
+        b.Field("selectedGun", &GameData::selectedGun);
+        b.Field("equipedGun", &GameData::equipedGun);
+        b.Field("huntingRecord", &GameData::huntingRecord);
+        b.Field("survivalRecord", &GameData::survivalRecord);
+        b.Field("huntingWatchedAds", &GameData::huntingWatchedAds);
+        b.Field("survivalWatchedAds", &GameData::survivalWatchedAds);
+        b.Field("DamageUpgradeCount", &GameData::DamageUpgradeCount);
+        b.Field("maxclipsizeupgrade", &GameData::maxclipsizeupgrade);
+        b.Field("maxAmmoPackupgrade", &GameData::maxAmmoPackupgrade);
+        b.Field("maxZoomupgrade", &GameData::maxZoomupgrade);
+        b.Field("maxDamageUpgrade", &GameData::maxDamageUpgrade);
+        b.Field("maxStabilityUpgrade", &GameData::maxStabilityUpgrade);
+        b.Field("maxRangeUpgrade", &GameData::maxRangeUpgrade);
+        b.Field("maxReloadTimeUpgrade", &GameData::maxReloadTimeUpgrade);
+        b.Field("carData", &GameData::carData);
+    }
+
+    // Calls visit(name, field) for every field of Describe, in its order; Self is the record or const of it.
     template <class Self, class Visit>
-    static void Fields(Self& d, Visit&& visit) {
-        visit("balance", d.balance);
-        visit("Diamonds", d.Diamonds);
-        visit("levelsUnlocked", d.levelsUnlocked);
-        visit("selectedGun", d.selectedGun);
-        visit("equipedGun", d.equipedGun);
-        visit("huntingRecord", d.huntingRecord);
-        visit("survivalRecord", d.survivalRecord);
-        visit("huntingWatchedAds", d.huntingWatchedAds);
-        visit("survivalWatchedAds", d.survivalWatchedAds);
-        visit("DamageUpgradeCount", d.DamageUpgradeCount);
-        visit("maxclipsizeupgrade", d.maxclipsizeupgrade);
-        visit("maxAmmoPackupgrade", d.maxAmmoPackupgrade);
-        visit("maxZoomupgrade", d.maxZoomupgrade);
-        visit("maxDamageUpgrade", d.maxDamageUpgrade);
-        visit("maxStabilityUpgrade", d.maxStabilityUpgrade);
-        visit("maxRangeUpgrade", d.maxRangeUpgrade);
-        visit("maxReloadTimeUpgrade", d.maxReloadTimeUpgrade);
-        visit("carData", d.carData);
+    static void Fields(Self& self, Visit&& visit) {
+        FieldVisitor<Self, Visit> v{self, visit};
+        Describe(v);
     }
 
     bool operator==(const GameData&) const = default;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/state/FieldVisitor.h"
+
 namespace ls {
 
 // One rifle's saved progress, indexed like the shop's rifle list. A plain record; the field order is
@@ -17,19 +19,27 @@ struct GunData {
     std::int32_t Reloadtimeupgradecount = 0;
     bool unlocked = false;  // the player owns this rifle
 
-    // Calls visit(name, field) for every saved field in declaration order; Self is GunData or const GunData.
+    // Every saved field in declaration order, which is the member order of the save file; the same list
+    // serves scenes and state dumps.
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("watchedAds", &GunData::watchedAds);
+        b.Field("GunId", &GunData::GunId);
+        b.Field("Damageupgradecount", &GunData::Damageupgradecount);
+        b.Field("clipsizeupgradecount", &GunData::clipsizeupgradecount);
+        b.Field("AmmoPackupgradeCount", &GunData::AmmoPackupgradeCount);
+        b.Field("ZoomupgradeCount", &GunData::ZoomupgradeCount);
+        b.Field("Stabilityupgradecount", &GunData::Stabilityupgradecount);
+        b.Field("Rangeupgradecount", &GunData::Rangeupgradecount);
+        b.Field("Reloadtimeupgradecount", &GunData::Reloadtimeupgradecount);
+        b.Field("unlocked", &GunData::unlocked);
+    }
+
+    // Calls visit(name, field) for every field of Describe, in its order; Self is the record or const of it.
     template <class Self, class Visit>
-    static void Fields(Self& g, Visit&& visit) {
-        visit("watchedAds", g.watchedAds);
-        visit("GunId", g.GunId);
-        visit("Damageupgradecount", g.Damageupgradecount);
-        visit("clipsizeupgradecount", g.clipsizeupgradecount);
-        visit("AmmoPackupgradeCount", g.AmmoPackupgradeCount);
-        visit("ZoomupgradeCount", g.ZoomupgradeCount);
-        visit("Stabilityupgradecount", g.Stabilityupgradecount);
-        visit("Rangeupgradecount", g.Rangeupgradecount);
-        visit("Reloadtimeupgradecount", g.Reloadtimeupgradecount);
-        visit("unlocked", g.unlocked);
+    static void Fields(Self& self, Visit&& visit) {
+        FieldVisitor<Self, Visit> v{self, visit};
+        Describe(v);
     }
 
     bool operator==(const GunData&) const = default;

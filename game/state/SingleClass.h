@@ -13,6 +13,11 @@ public:
     GameData data;
 
     void Awake() override;
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("data", &SingleClass::data);
+    }
 };
 
 }  // namespace ls
