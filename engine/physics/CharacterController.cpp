@@ -27,10 +27,14 @@ struct CharacterController::Pass {
     int layer;
     float skin;
     float cosLimit;
+    float stepTop;  // side contacts above this height are walls, however they slope
     Vector3 moveDirection;
     Vector3 pos;
     int flags = 0;
     bool landedSteep = false;
+    bool landedHigh =
+        false;  // came down on something above the step height (an edge the rounded bottom rode over)
+    bool landed = false;
     float travelled = 0;
     ControllerColliderHit hits[kMaxHits];
     int hitCount = 0;
@@ -51,6 +55,19 @@ struct CharacterController::Pass {
         out.moveLength = travelled;
     }
 
+    // The rounded bottom meets an edge (the top of a step) with a slanted normal though the surface past
+    // the edge is flat: judge by the surface just beyond the contact, away from the capsule's axis.
+    bool Walkable(const SweepHit& h) const {
+        if (h.normal.y >= cosLimit - 1e-4f) return true;
+        if (h.normal.y <= 0) return false;
+        Vector3 away(h.point.x - pos.x, 0, h.point.z - pos.z);
+        away = away.normalized() * 0.02f;
+        RaycastHit under;
+        if (!world->Raycast(h.point + away + Vector3(0, 0.05f, 0), Vector3::down(), 0.1f, ~0, false, &under))
+            return false;
+        return under.normal.y >= cosLimit - 1e-4f;
+    }
+
     // Sweeps along `motion`, stopping `skin` short of what it meets and sliding along it.
     void Slide(const Vector3& motion, PassKind kind) {
         Vector3 remaining = motion;
@@ -61,27 +78,39 @@ struct CharacterController::Pass {
             const Vector3 dir = remaining / len;
             SweepHit hit;
             const btTransform from(btQuaternion::getIdentity(), ToBt(pos));
-            const btTransform to(btQuaternion::getIdentity(), ToBt(pos + dir * (len + skin)));
-            if (!world->SweepConvex(shape, from, to, self, layer, hit)) {
+            const btTransform to(btQuaternion::getIdentity(), ToBt(pos + dir * (len + 2.0f * skin)));
+            bool got = world->SweepConvex(shape, from, to, self, layer, hit);
+            if (!got) {
                 pos += remaining;
                 travelled += len;
                 return;
             }
-            const float travel = Mathf::Clamp(hit.fraction * (len + skin) - skin, 0.0f, len);
+            // Stop so the gap along the surface normal is the skin width.
+            const float along = std::fmax(-Vector3::Dot(dir, hit.normal), 0.5f);
+            const float travel = Mathf::Clamp(hit.fraction * (len + 2.0f * skin) - skin / along, 0.0f, len);
+            if (travel >= len - 1e-6f) {
+                // Reaches its goal with the gap kept: the surface lies beyond it.
+                pos += remaining;
+                travelled += len;
+                return;
+            }
             pos += dir * travel;
             travelled += travel;
             Record(hit);
             Vector3 n = hit.normal;
-            const bool walkable = n.y >= cosLimit - 1e-4f;
+            bool walkable = Walkable(hit);
             if (kind == PassKind::Up) {
                 flags |= CollisionFlags::Above;
                 return;
             }
             if (kind == PassKind::Down) {
                 flags |= CollisionFlags::Below;
+                landed = true;
+                if (hit.point.y > stepTop) landedHigh = true;
                 if (walkable) return;  // standing: no sliding down a slope it may stand on
                 landedSteep = true;
             } else {
+                walkable = walkable && hit.point.y <= stepTop;
                 flags |= walkable ? CollisionFlags::Below : CollisionFlags::Sides;
                 if (!walkable) {
                     // Too steep to climb: slide as along a wall.
@@ -190,7 +219,14 @@ int CharacterController::Move(const Vector3& motion) {
         }
         if (lateral.sqrMagnitude() > 1e-12f) pass.Slide(lateral, PassKind::Side);
         const float drop = std::fmax(-motion.y, 0.0f) + climbed;
-        if (drop > 0) pass.Slide({0, -drop, 0}, PassKind::Down);
+        // Walking on, it reaches down a step's height further so it follows ramps and stairs down instead
+        // of stepping off into the air; with nothing under it there, it moves by `drop` only.
+        const float snap = stepUp > 0 && motion.y <= 0 ? stepUp : 0.0f;
+        if (drop + snap > 0) {
+            const Vector3 before = pass.pos;
+            pass.Slide({0, -(drop + snap), 0}, PassKind::Down);
+            if (snap > 0 && !pass.landed) pass.pos = before - Vector3(0, drop, 0);
+        }
     };
     auto makePass = [&]() {
         return Pass{w,
@@ -199,14 +235,15 @@ int CharacterController::Move(const Vector3& motion) {
                     gameObject()->layer(),
                     Mathf::Clamp(std::isfinite(skinWidth) ? skinWidth : 0.08f, 1e-4f, 0.5f * r),
                     std::cos(limit * Mathf::Deg2Rad),
+                    c0.y - 0.5f * worldHeight() + step + 1e-3f,
                     motion.normalized(),
                     c0};
     };
     const bool stepping = step > 0 && isGrounded() && lateral.sqrMagnitude() > 1e-12f;
     Pass pass = makePass();
     attempt(stepping ? step : 0.0f, pass);
-    if (stepping && pass.landedSteep) {
-        // A step that ends on ground too steep to stand on is not taken.
+    if (stepping && (pass.landedSteep || pass.landedHigh)) {
+        // A step that ends on ground too steep to stand on, or higher than the step offset, is not taken.
         pass = makePass();
         attempt(0.0f, pass);
     }
