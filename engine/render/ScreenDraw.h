@@ -11,6 +11,7 @@
 namespace ls {
 
 class Texture2D;
+class Font;
 
 enum class TextAnchor {
     UpperLeft,
@@ -37,13 +38,23 @@ struct ScreenDrawCommand {
     ScreenDrawKind kind = ScreenDrawKind::Texture;
     Rect rect;
     const Texture2D* texture = nullptr;
+    // Part of the texture shown (v = 0 at its bottom row; the rect's top edge shows uv.yMax()).
+    Rect uv{0, 0, 1, 1};
+    // Radial fill: only `fillAmount` of the full turn is drawn, starting at `fillOrigin` (0 bottom,
+    // 1 right, 2 top, 3 left) and running clockwise or not. Plain textures have radial360 false.
+    bool radial360 = false;
+    float fillAmount = 1;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
     std::string_view text;  // valid until the list is next cleared
     Color tint = Color::white();
     Color textColor = Color::white();
     int fontSize = 0;  // 0: the default size
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
-    int depth = 0;  // lower depth draws on top
+    const Font* font = nullptr;  // text commands; null: Font::Default()
+    bool richText = false;       // read <color=...> tags (Font::Layout)
+    int depth = 0;               // lower depth draws on top
 
 private:
     friend class ScreenDrawList;
