@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace ls {
+
+// The level holder as gameplay reads it: the Campaign level of the current play, from 1.
+class LevelsSelection : public Behaviour {
+public:
+    static inline Ref<LevelsSelection> instance;
+    int CurrentLevel = 1;
+};
+
+}  // namespace ls
