@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/reflect/StateDump.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     wo.screenWidth = opt.width;
     wo.screenHeight = opt.height;
     World world(wo);
+    // A script with a bad line is refused whole: its error names the file and the line.
+    if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, error)) return Fail(1, error);
 
     std::string scene = opt.scene.empty() ? BuildSettings::Get().firstScene : opt.scene;
     if (scene.empty()) return Fail(1, "no scene to start: the build settings list none");
