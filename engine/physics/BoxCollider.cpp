@@ -24,11 +24,13 @@ bool BoxCollider::BuildShape(ShapeBuild& out, const Vector3& scale) const {
         Debug::LogError(Label() + ": center or size is not a number; the collider is left out");
         return false;
     }
-    Vector3 s = size;
-    if (s.x <= 0 || s.y <= 0 || s.z <= 0) {
+    // A negative side is a mirrored box, as bounds() and the baked triangles read it; a zero side is
+    // made thin rather than flat, which Bullet cannot collide with.
+    Vector3 s = Abs(size);
+    if (size.x <= 0 || size.y <= 0 || size.z <= 0) {
         for (int i = 0; i < 3; ++i) s[i] = std::fmax(s[i], 1e-3f);
-        Debug::LogError(Label() + ": size has a zero or negative side; clamped to " + std::to_string(s.x) +
-                        ", " + std::to_string(s.y) + ", " + std::to_string(s.z));
+        Debug::LogError(Label() + ": size has a zero or negative side; using " + std::to_string(s.x) + ", " +
+                        std::to_string(s.y) + ", " + std::to_string(s.z));
     }
     Vector3 half = Abs(Vector3::Scale(s, scale)) * 0.5f;
     for (int i = 0; i < 3; ++i) half[i] = std::fmax(half[i], 1e-4f);

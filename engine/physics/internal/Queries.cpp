@@ -199,6 +199,7 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
           controller(ctl) {}
 
     bool Wants(const ColliderProxy* p) const {
+        if (p->body && p->body->body.get() == self) return false;  // a body's own followers
         if (controller) return !p->trigger && world->LayersCollide(layer, p->layer);
         return LayerMask::Contains(mask, p->layer) && (triggers || !p->trigger);
     }

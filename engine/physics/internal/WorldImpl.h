@@ -90,6 +90,7 @@ struct BodyProxy {
     Vector3 gravity;
     Vector3 lastVelocity, lastAngularVelocity;  // as last written to the component
     Vector3 preStepVelocity;
+    btTransform preStepPose = btTransform::getIdentity();
 
     btTransform ObjectPoseToBody(const Vector3& p, const Quaternion& q) const;
     void BodyToObjectPose(Vector3& p, Quaternion& q) const;
@@ -196,6 +197,7 @@ private:
     void DestroyJointConstraint(JointProxy& j);
     void PreStepBody(BodyProxy& b);
     void PostStepBody(BodyProxy& b);
+    void ClampFastMotion(BodyProxy& b);
     void SortBodies();
     void CollectTriggers();
     void CollectCollisions();

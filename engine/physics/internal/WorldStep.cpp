@@ -13,6 +13,8 @@ namespace ls::physics_detail {
 namespace {
 
 constexpr float kTouching = 0.005f;  // Bullet keeps points a little apart; closer than this counts as contact
+constexpr float kMaxCoordinate = 1e7f;  // units from the origin
+constexpr float kMaxSpeed = 1e6f;       // units per second
 
 bool IsZero(const Vector3& v) {
     return v.x == 0 && v.y == 0 && v.z == 0;
@@ -160,6 +162,39 @@ void WorldImpl::PreStepBody(BodyProxy& b) {
     rb->pendingImpulse_ = rb->pendingDeltaV_ = rb->pendingTorqueImpulse_ = rb->pendingAngularDeltaV_ = {};
     rb->sleepRequest_ = 0;
     b.preStepVelocity = FromBt(body->getLinearVelocity());
+    b.preStepPose = body->getWorldTransform();
+}
+
+// Whether a simulated body is still within what single-precision simulation can hold. Past it (a huge
+// velocity or force from game code) Bullet drops the body from the simulation or fills it with NaN.
+static bool Sane(const btRigidBody& body) {
+    const btTransform& w = body.getWorldTransform();
+    const Vector3 p = FromBt(w.getOrigin()), v = FromBt(body.getLinearVelocity()),
+                  av = FromBt(body.getAngularVelocity());
+    return body.getActivationState() != DISABLE_SIMULATION && Finite(p) && Finite(v) && Finite(av) &&
+           Finite(FromBt(w.getRotation())) && p.sqrMagnitude() < kMaxCoordinate * kMaxCoordinate &&
+           v.sqrMagnitude() < kMaxSpeed * kMaxSpeed;
+}
+
+// Continuous detection: Bullet sweeps only bodies of a single convex shape, and ours are compounds, so a
+// body that moved further than its inner sphere this step is swept here and stopped where that sphere
+// first meets a solid; the next step's contacts take its speed.
+void WorldImpl::ClampFastMotion(BodyProxy& b) {
+    btRigidBody* body = b.body.get();
+    const float r = body->getCcdSweptSphereRadius();
+    const btVector3 from = b.preStepPose.getOrigin();
+    btTransform w = body->getWorldTransform();
+    const btVector3 to = w.getOrigin();
+    if (!(r > 0) || (to - from).length2() <= r * r) return;
+    btSphereShape sphere(r);
+    SweepHit hit;
+    if (!SweepConvex(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                     btTransform(btQuaternion::getIdentity(), to), body, b.rb->gameObject()->layer(), hit))
+        return;
+    w.setOrigin(from.lerp(to, hit.fraction));
+    body->setWorldTransform(w);
+    body->setInterpolationWorldTransform(w);
+    world_->updateSingleAabb(body);
 }
 
 void WorldImpl::PostStepBody(BodyProxy& b) {
@@ -167,6 +202,22 @@ void WorldImpl::PostStepBody(BodyProxy& b) {
     Rigidbody* rb = b.rb;
     btRigidBody* body = b.body.get();
     Transform* t = rb->transform();
+    if (!b.kinematic && !Sane(*body)) {
+        Debug::LogError(BodyLabel(rb) +
+                        ": its motion went past what the simulation can hold; stopped where it was");
+        body->setWorldTransform(b.preStepPose);
+        body->setInterpolationWorldTransform(b.preStepPose);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        body->clearForces();
+        body->forceActivationState(ACTIVE_TAG);
+        world_->updateSingleAabb(body);
+        b.moved = true;
+    } else if (!b.kinematic && b.cdm != CollisionDetectionMode::Discrete) {
+        ClampFastMotion(b);
+    }
     if (b.moved || (!b.kinematic && body->isActive())) {
         Vector3 p;
         Quaternion q;

@@ -22,3 +22,35 @@ TEST_F(RigidbodyTest, FallingBodyLandsAndRestsOnBox) {
 }
 
 }  // namespace
+
+TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    struct Case {
+        CollisionDetectionMode mode;
+        bool stopped;
+    };
+    // 790 units per second covers 15.8 units a step; the wall is 0.3 thick.
+    for (const Case& c :
+         {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true},
+          Case{CollisionDetectionMode::ContinuousDynamic, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        GameObject* wall = Box("Wall", {0, 0, 20}, {4, 4, 0.3f});
+        GameObject* shot = Ball("Shot", {0, 0, 0.3f}, 0.05f);
+        auto* rb = shot->GetComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->mass = 0.01f;
+        rb->collisionDetectionMode = c.mode;
+        rb->velocity = {0, 0, 790};
+        Steps(5);
+        const float z = shot->transform()->position().z;
+        if (c.stopped) {
+            EXPECT_LT(z, 20.0f - 0.15f) << "still in front of the wall";
+            EXPECT_GT(z, 15.0f);
+            EXPECT_LT(rb->velocity.z, 790) << "the wall took its speed";
+        } else {
+            EXPECT_GT(z, 20.0f + 0.15f) << "a discrete body tunnels through";
+        }
+        Destroy(wall);
+        Destroy(shot);
+        Steps(1);
+    }
+}
