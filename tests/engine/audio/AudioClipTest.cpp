@@ -88,6 +88,25 @@ TEST_F(AudioClipTest, WavFilesDecodeToSixteenBitSamples) {
     EXPECT_EQ(pcm.samples.size(), 4u);
 }
 
+TEST_F(AudioClipTest, OggVorbisDecodesWithItsRateLengthAndChannelOrder) {
+    // 0.25 s at 22050 Hz, a 440 Hz tone on the left channel and silence on the right.
+    std::string err;
+    auto ogg = Assets::Load<AudioClip>("tone_left.ogg", err);
+    ASSERT_TRUE(ogg) << err;
+    EXPECT_FALSE(ogg->silent);
+    EXPECT_EQ(ogg->name, "tone_left");
+    EXPECT_EQ(ogg->frequency, 22050);
+    EXPECT_EQ(ogg->channels, 2);
+    EXPECT_EQ(ogg->samples(), 5512);
+    double left = 0, right = 0;
+    for (int i = 0; i < ogg->samples(); ++i) {
+        left += std::abs(ogg->data[2 * i]);
+        right += std::abs(ogg->data[2 * i + 1]);
+    }
+    EXPECT_GT(left / ogg->samples(), 5000) << "the tone's mean level is about 7600";
+    EXPECT_LT(right, left / 50) << "channels stay interleaved left, right";
+}
+
 TEST_F(AudioClipTest, BadWavFilesAreRefusedWithTheReason) {
     struct Case {
         std::vector<uint8_t> bytes;
