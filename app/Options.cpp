@@ -35,9 +35,10 @@ const char* UsageText() {
            "  --input FILE        play a scripted input file (JSON lines)\n"
            "  --autoplay          let the bot play through the real input path\n"
            "  --dump-state FILE   write every object, component and field as JSON at the end\n"
-           "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --screenshot FILE   write a PNG of the last frame (needs a window)\n"
            "  --width N, --height N  window or headless screen size (default 1280 x 720)\n"
-           "  --fullscreen        open the window full screen\n"
+           "  --fullscreen        open the window full screen (F11 or Alt+Enter toggle it)\n"
+           "  --mouse-touch       the left mouse button also acts as a finger on a touch screen\n"
            "  --list-components   print every component type with its fields and defaults\n"
            "  --help              print this text\n";
 }
@@ -65,6 +66,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             o.autoplay = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--mouse-touch") {
+            o.mouseTouch = true;
         } else if (a == "--list-components") {
             o.listComponents = true;
         } else if (a == "--scene") {
@@ -102,9 +105,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 error = std::string(a) + " needs a path";
                 return std::nullopt;
             }
-            std::string& dst = a == "--data-dir" ? o.dataDir : a == "--input" ? o.inputFile
-                               : a == "--dump-state"                          ? o.dumpState
-                                                                              : o.screenshot;
+            std::string& dst = a == "--data-dir"     ? o.dataDir
+                               : a == "--input"      ? o.inputFile
+                               : a == "--dump-state" ? o.dumpState
+                                                     : o.screenshot;
             dst = v;
         } else {
             error = "unknown option \"" + std::string(a) + "\" (see --help)";

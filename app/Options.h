@@ -13,6 +13,7 @@ struct Options {
     bool offline = false;
     bool autoplay = false;
     bool fullscreen = false;
+    bool mouseTouch = false;  // the left mouse button stands in for a finger
     std::string scene;
     int frames = -1;  // -1: until quit (window) or the demo's length (headless)
     float dt = 1.0f / 60.0f;

@@ -1,11 +1,13 @@
 // The game. Opens a window where there is a display; otherwise (or with --headless) runs headless with a
-// fixed frame time and prints what happened.
+// fixed frame time and prints what happened. The world is destroyed before the window, whose OpenGL
+// context its renderer uses.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -13,7 +15,10 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Window.h"
 #include "engine/reflect/StateDump.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 
 using namespace ls;
 
@@ -21,12 +26,6 @@ namespace {
 int Fail(int code, const std::string& line) {
     std::fprintf(stderr, "longshot: %s\n", line.c_str());
     return code;
-}
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
 }
 }  // namespace
 
@@ -46,15 +45,24 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) DataFolder::SetPath(opt.dataDir);
 
     bool headless = opt.headless;
-    if (!headless && !HasDisplay()) {
-        std::fprintf(stderr, "longshot: no display found; running headless\n");
-        headless = true;
-    }
+    std::unique_ptr<Window> window;
     if (!headless) {
-        // The window backend is not part of this build yet.
-        std::fprintf(stderr, "longshot: no window support in this build; running headless\n");
-        headless = true;
+        WindowOptions wopt;
+        wopt.width = opt.width;
+        wopt.height = opt.height;
+        wopt.fullscreen = opt.fullscreen;
+        wopt.mouseTouch = opt.mouseTouch;
+        window = Window::Open(wopt, error);
+        if (!window) {
+            std::fprintf(stderr, "longshot: %s; running headless\n", error.c_str());
+            headless = true;
+        } else {
+            window->Install();
+        }
     }
+    // Offscreen drawing without a display would need a second GL path; a screenshot wants the window.
+    if (headless && !opt.screenshot.empty())
+        return Fail(1, "--screenshot needs a window (there is no display, or --headless was given)");
 
     Application::SetOffline(opt.offline);
     Application::SetHeadless(headless);
@@ -73,13 +81,29 @@ int main(int argc, char** argv) {
     if (scene.empty()) return Fail(1, "no scene to start: the build settings list none");
     if (!world.LoadSceneNow(scene, error)) return Fail(1, error);
 
-    int frames = opt.frames >= 0 ? opt.frames : 600;
+    if (window) {
+        const AudioSystem* audio = world.GetSubsystem<AudioSystem>();
+        std::fprintf(stderr, "longshot: window %d x %d on %s; sound: %s; %s\n", Screen::width(),
+                     Screen::height(), window->glRenderer().c_str(), audio ? audio->backendName() : "null",
+                     window->hasGamepad() ? "gamepad connected" : "no gamepad (keyboard, mouse and touch)");
+    }
+
+    // Headless runs stop after a demo's length; a window runs until it is closed or the game quits.
+    const int frames = opt.frames >= 0 ? opt.frames : (window ? -1 : 600);
     int ran = 0;
-    for (; ran < frames && !world.quitRequested; ++ran) world.Frame(opt.dt);
+    float dt = opt.dt;
+    for (; (frames < 0 || ran < frames) && !world.quitRequested; ++ran) {
+        world.Frame(dt);
+        if (window) dt = window->Pace();
+    }
 
     std::printf("Ran %d frames (%.2f s of game time) in scene \"%s\"; %zu objects alive.\n", ran, Time::time,
                 world.activeSceneName().c_str(), world.objects().size());
 
+    if (!opt.screenshot.empty()) {
+        if (!world.GetSubsystem<RenderSystem>()->backend().Screenshot(opt.screenshot, error))
+            return Fail(1, error);
+    }
     if (!opt.dumpState.empty()) {
         std::ofstream out(opt.dumpState);
         if (!out) return Fail(1, "cannot write " + opt.dumpState);

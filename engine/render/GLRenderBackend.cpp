@@ -1,0 +1,682 @@
+#include "engine/render/GLRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/GLShaders.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
+
+namespace ls {
+
+namespace {
+constexpr int kColoredFloats = 9;  // position 3, uv 2, colour 4
+constexpr int kScreenFloats = 8;   // position 2, uv 2, colour 4
+
+bool Blended(const Material& m) {
+    return m.transparent || m.queue() >= RenderQueue::Transparent - 500;
+}
+
+void SetVec4(GLint loc, const Color& c) {
+    glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
+
+// A ring of soft white, for particles whose material has no picture.
+std::shared_ptr<Texture2D> MakeParticleTexture() {
+    constexpr int n = 32;
+    auto t = std::make_shared<Texture2D>(n, n, Color::clear());
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float a = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+            t->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+        }
+    t->wrapMode = TextureWrapMode::Clamp;
+    return t;
+}
+}  // namespace
+
+struct GLRenderBackend::Programs {
+    struct Mesh {
+        GLuint id = 0;
+        GLint viewProj, texST, color, tex, lit, ambient, cameraPos, lightCount, lightPos, lightDir,
+            lightColor, fogMode, fogColor, fogParams;
+    } mesh;
+    struct Sky {
+        GLuint id = 0;
+        GLint invViewProj, top, horizon, bottom, textured, tex;
+    } sky;
+    struct Colored {
+        GLuint id = 0;
+        GLint viewProj, tex, color, cameraPos, fogMode, fogColor, fogParams;
+    } colored;
+    struct Screen {
+        GLuint id = 0;
+        GLint screen, tex;
+    } screen;
+
+    ~Programs() {
+        for (GLuint p : {mesh.id, sky.id, colored.id, screen.id})
+            if (p) glDeleteProgram(p);
+    }
+};
+
+std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const GLBackendOptions& options,
+                                                         std::string& error) {
+    std::unique_ptr<GLRenderBackend> b(new GLRenderBackend());
+    if (!b->Init(options, error)) return nullptr;
+    return b;
+}
+
+bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) {
+    const int version = epoxy_gl_version();
+    if (version < 33 || !epoxy_is_desktop_gl()) {
+        const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        error = std::string("the context offers ") + (v ? v : "no OpenGL") + ", not OpenGL 3.3 core";
+        return false;
+    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rendererName_ = renderer ? renderer : "unknown";
+    present_ = options.present;
+
+    p_ = std::make_unique<Programs>();
+    auto build = [&](GLuint& id, const char* vs, const char* fs, const char* what) {
+        std::string why;
+        id = gl::BuildProgram(vs, fs, why);
+        if (!id) error = std::string(what) + " program: " + why;
+        return id != 0;
+    };
+    if (!build(p_->mesh.id, gl::kMeshVertex, gl::kMeshFragment, "mesh") ||
+        !build(p_->sky.id, gl::kSkyVertex, gl::kSkyFragment, "sky") ||
+        !build(p_->colored.id, gl::kColorVertex, gl::kColorFragment, "line") ||
+        !build(p_->screen.id, gl::kScreenVertex, gl::kScreenFragment, "2D"))
+        return false;
+    auto& m = p_->mesh;
+    auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    m.viewProj = U(m.id, "uViewProj"), m.texST = U(m.id, "uTexST"), m.color = U(m.id, "uColor");
+    m.tex = U(m.id, "uTex"), m.lit = U(m.id, "uLit"), m.ambient = U(m.id, "uAmbient");
+    m.cameraPos = U(m.id, "uCameraPos"), m.lightCount = U(m.id, "uLightCount");
+    m.lightPos = U(m.id, "uLightPos"), m.lightDir = U(m.id, "uLightDir"),
+    m.lightColor = U(m.id, "uLightColor");
+    m.fogMode = U(m.id, "uFogMode"), m.fogColor = U(m.id, "uFogColor"), m.fogParams = U(m.id, "uFogParams");
+    auto& s = p_->sky;
+    s.invViewProj = U(s.id, "uInvViewProj"), s.top = U(s.id, "uTop"), s.horizon = U(s.id, "uHorizon");
+    s.bottom = U(s.id, "uBottom"), s.textured = U(s.id, "uTextured"), s.tex = U(s.id, "uTex");
+    auto& c = p_->colored;
+    c.viewProj = U(c.id, "uViewProj"), c.tex = U(c.id, "uTex"), c.color = U(c.id, "uColor");
+    c.cameraPos = U(c.id, "uCameraPos"), c.fogMode = U(c.id, "uFogMode"), c.fogColor = U(c.id, "uFogColor");
+    c.fogParams = U(c.id, "uFogParams");
+    p_->screen.screen = U(p_->screen.id, "uScreen"), p_->screen.tex = U(p_->screen.id, "uTex");
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &skyVao_);
+    // Coloured world vertices (lines, particles) and the 2D pass: one streamed buffer each.
+    auto makeStream = [](GLuint& vao, GLuint& vbo, std::initializer_list<int> sizes) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        int total = 0;
+        for (int n : sizes) total += n;
+        int a = 0, offset = 0;
+        for (int n : sizes) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a++, n, GL_FLOAT, GL_FALSE, total * sizeof(float),
+                                  reinterpret_cast<void*>(offset * sizeof(float)));
+            offset += n;
+        }
+        glBindVertexArray(0);
+    };
+    makeStream(dynamicVao_, dynamicVbo_, {3, 2, 4});
+    makeStream(screenVao_, screenVbo_, {2, 2, 4});
+
+    samples_ = 1;
+    if (options.samples > 1) {
+        GLint maxSamples = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples_ = std::clamp(options.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    }
+    particleTexture_ = MakeParticleTexture();
+    // Triangles wind clockwise seen from their front, and clip space keeps the view's handedness.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    if (glGetError() != GL_NO_ERROR) {
+        error = "OpenGL reported an error while setting up";
+        return false;
+    }
+    return true;
+}
+
+GLRenderBackend::~GLRenderBackend() {
+    cache_.Release();
+    ReleaseTargets();
+    for (GLuint* b : {&instanceVbo_, &dynamicVbo_, &screenVbo_})
+        if (*b) glDeleteBuffers(1, b);
+    for (GLuint* a : {&dynamicVao_, &screenVao_, &skyVao_})
+        if (*a) glDeleteVertexArrays(1, a);
+}
+
+void GLRenderBackend::ReleaseTargets() {
+    if (drawFbo_ && drawFbo_ != resolveFbo_) glDeleteFramebuffers(1, &drawFbo_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    for (GLuint* r : {&colorRb_, &depthRb_})
+        if (*r) glDeleteRenderbuffers(1, r);
+    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    drawFbo_ = resolveFbo_ = colorRb_ = depthRb_ = resolveColor_ = 0;
+    width_ = height_ = 0;
+    hasFrame_ = false;
+}
+
+void GLRenderBackend::ResizeTargets(int w, int h) {
+    ReleaseTargets();
+    width_ = w;
+    height_ = h;
+    auto storage = [&](GLuint& rb, int samples, GLenum format) {
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        storage(resolveColor_, 1, GL_RGBA8);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        if (samples_ > 1) {
+            glGenFramebuffers(1, &drawFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+            storage(colorRb_, samples_, GL_RGBA8);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+        } else {
+            drawFbo_ = resolveFbo_;
+        }
+        storage(depthRb_, samples_, GL_DEPTH24_STENCIL8);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE || samples_ == 1) break;
+        // The driver will not multisample at this size: draw single-sampled.
+        ReleaseTargets();
+        width_ = w;
+        height_ = h;
+        samples_ = 1;
+    }
+}
+
+void GLRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
+    const int w = std::max(1, screenWidth), h = std::max(1, screenHeight);
+    if (w != width_ || h != height_ || !drawFbo_) ResizeTargets(w, h);
+    stats_ = {};
+    frameOpen_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLRenderBackend::SetFrameUniforms(const CameraView& view, unsigned program, bool lights) {
+    const bool meshProgram = program == p_->mesh.id;
+    const GLint fogMode = meshProgram ? p_->mesh.fogMode : p_->colored.fogMode;
+    const GLint fogColor = meshProgram ? p_->mesh.fogColor : p_->colored.fogColor;
+    const GLint fogParams = meshProgram ? p_->mesh.fogParams : p_->colored.fogParams;
+    const GLint cameraPos = meshProgram ? p_->mesh.cameraPos : p_->colored.cameraPos;
+    const GLint viewProj = meshProgram ? p_->mesh.viewProj : p_->colored.viewProj;
+    const Matrix4x4 vp = view.projection * view.worldToCamera;
+    glUniformMatrix4fv(viewProj, 1, GL_FALSE, vp.m);
+    glUniform3f(cameraPos, view.position.x, view.position.y, view.position.z);
+    glUniform1i(fogMode, RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : -1);
+    const Color& fc = RenderSettings::fogColor;
+    glUniform3f(fogColor, fc.r, fc.g, fc.b);
+    glUniform3f(fogParams, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                RenderSettings::fogEndDistance);
+    if (!lights) return;
+    auto& m = p_->mesh;
+    const Color amb = RenderSettings::ambientLight * RenderSettings::ambientIntensity;
+    glUniform3f(m.ambient, amb.r, amb.g, amb.b);
+    // Directional lights first, then the point and spot lights nearest the camera.
+    const LightData* chosen[gl::kMaxLights];
+    int n = 0;
+    for (const LightData& l : view.lights)
+        if (l.type == LightType::Directional && l.intensity > 0 && n < gl::kMaxLights) chosen[n++] = &l;
+    const int firstLocal = n;
+    for (const LightData& l : view.lights) {
+        if (l.type == LightType::Directional || l.intensity <= 0 || l.range <= 0) continue;
+        const float d = Vector3::Distance(l.position, view.position) - l.range;
+        if (n < gl::kMaxLights) {
+            chosen[n++] = &l;
+            continue;
+        }
+        int worst = firstLocal;
+        for (int i = firstLocal + 1; i < n; ++i)
+            if (Vector3::Distance(chosen[i]->position, view.position) - chosen[i]->range >
+                Vector3::Distance(chosen[worst]->position, view.position) - chosen[worst]->range)
+                worst = i;
+        if (worst < n && d < Vector3::Distance(chosen[worst]->position, view.position) - chosen[worst]->range)
+            chosen[worst] = &l;
+    }
+    float pos[gl::kMaxLights * 4], dir[gl::kMaxLights * 4], col[gl::kMaxLights * 4];
+    for (int i = 0; i < n; ++i) {
+        const LightData& l = *chosen[i];
+        const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
+        const Vector3 d = l.direction.sqrMagnitude() > 0 ? l.direction.normalized() : Vector3::forward();
+        pos[i * 4 + 0] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z;
+        pos[i * 4 + 3] = type;
+        dir[i * 4 + 0] = d.x, dir[i * 4 + 1] = d.y, dir[i * 4 + 2] = d.z, dir[i * 4 + 3] = l.range;
+        col[i * 4 + 0] = l.color.r * l.intensity, col[i * 4 + 1] = l.color.g * l.intensity;
+        col[i * 4 + 2] = l.color.b * l.intensity;
+        col[i * 4 + 3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    }
+    glUniform1i(m.lightCount, n);
+    if (n > 0) {
+        glUniform4fv(m.lightPos, n, pos);
+        glUniform4fv(m.lightDir, n, dir);
+        glUniform4fv(m.lightColor, n, col);
+    }
+}
+
+void GLRenderBackend::BindTexture(const Texture2D* t) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cache_.TextureFor(t ? *t : *Texture2D::whiteTexture()));
+}
+
+void GLRenderBackend::DrawSky(const CameraView& view) {
+    auto& s = p_->sky;
+    glUseProgram(s.id);
+    Matrix4x4 rotation = view.worldToCamera;
+    rotation.m[12] = rotation.m[13] = rotation.m[14] = 0;
+    const Matrix4x4 inv = (view.projection * rotation).inverse();
+    glUniformMatrix4fv(s.invViewProj, 1, GL_FALSE, inv.m);
+    const Material* sky = RenderSettings::skybox.get();
+    const bool textured = sky && sky->mainTexture;
+    SetVec4(s.top, sky ? sky->color : RenderSettings::skyTopColor);
+    SetVec4(s.horizon, sky ? sky->horizonColor : RenderSettings::skyHorizonColor);
+    SetVec4(s.bottom, sky ? sky->groundColor : RenderSettings::skyBottomColor);
+    glUniform1i(s.textured, textured ? 1 : 0);
+    glUniform1i(s.tex, 0);
+    BindTexture(textured ? sky->mainTexture.get() : nullptr);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GLRenderBackend::DrawCamera(const CameraView& view) {
+    if (!frameOpen_) return;
+    // The camera's rectangle in whole pixels, kept on the frame.
+    const int x0 = std::clamp(static_cast<int>(std::lround(view.pixelRect.x)), 0, width_);
+    const int y0 = std::clamp(static_cast<int>(std::lround(view.pixelRect.y)), 0, height_);
+    const int x1 =
+        std::clamp(static_cast<int>(std::lround(view.pixelRect.x + view.pixelRect.width)), 0, width_);
+    const int y1 =
+        std::clamp(static_cast<int>(std::lround(view.pixelRect.y + view.pixelRect.height)), 0, height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
+    switch (view.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(view);
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    // One model matrix per mesh item, in item order, so a call's instances are contiguous.
+    instanceData_.resize(view.items.size() * 16);
+    for (size_t i = 0; i < view.items.size(); ++i)
+        if (view.items[i].kind == RendererKind::Mesh)
+            std::memcpy(&instanceData_[i * 16], view.items[i].localToWorld.m, sizeof(float) * 16);
+    if (!instanceData_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (const DrawCall& call : view.drawCalls) {
+        switch (call.kind) {
+            case RendererKind::Mesh:
+                DrawMeshes(view, call);
+                break;
+            case RendererKind::Line:
+                for (int i = call.first; i < call.first + call.count; ++i) DrawLine(view, view.items[i]);
+                break;
+            case RendererKind::Particles:
+                for (int i = call.first; i < call.first + call.count; ++i) DrawParticles(view, view.items[i]);
+                break;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderBackend::DrawMeshes(const CameraView& view, const DrawCall& call) {
+    if (!call.mesh || !call.material) return;
+    const DrawItem& first = view.items[call.first];
+    std::shared_ptr<const Mesh> owner;
+    if (first.renderer) {
+        if (const MeshFilter* f = first.renderer->GetComponent<MeshFilter>(); f && f->mesh.get() == call.mesh)
+            owner = f->mesh;
+    }
+    const gl::GpuMesh& gpu = cache_.MeshFor(*call.mesh, owner, instanceVbo_);
+    if (gpu.indexCount == 0) return;
+    const Material& mat = *call.material;
+    auto& m = p_->mesh;
+    glUseProgram(m.id);
+    SetFrameUniforms(view, m.id, true);
+    SetVec4(m.color, mat.color);
+    glUniform4f(m.texST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+                mat.mainTextureOffset.y);
+    glUniform1i(m.lit, mat.lit ? 1 : 0);
+    glUniform1i(m.tex, 0);
+    BindTexture(mat.mainTexture.get());
+    const bool blend = Blended(mat);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    auto drawRange = [&](int firstInstance, int count) {
+        for (int c = 0; c < 4; ++c)
+            glVertexAttribPointer(
+                4 + c, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                reinterpret_cast<void*>((static_cast<size_t>(firstInstance) * 16 + c * 4) * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats_.drawCalls;
+        ++stats_.meshCalls;
+    };
+    if (batching) {
+        drawRange(call.first, call.count);
+    } else {
+        for (int i = 0; i < call.count; ++i) drawRange(call.first + i, 1);
+    }
+    stats_.instances += call.count;
+    stats_.triangles += gpu.indexCount / 3 * call.count;
+    glBindVertexArray(0);
+}
+
+void GLRenderBackend::DrawColored(const CameraView& view, const Material& material, const Texture2D* texture,
+                                  bool depthWrite) {
+    if (colored_.empty()) return;
+    auto& c = p_->colored;
+    glUseProgram(c.id);
+    SetFrameUniforms(view, c.id, false);
+    SetVec4(c.color, material.color);
+    glUniform1i(c.tex, 0);
+    BindTexture(texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(colored_.size() * sizeof(float));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, colored_.data());
+    const int vertices = static_cast<int>(colored_.size() / kColoredFloats);
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
+    ++stats_.drawCalls;
+    stats_.triangles += vertices / 3;
+    glBindVertexArray(0);
+}
+
+namespace {
+void PushVertex(std::vector<float>& out, const Vector3& p, float u, float v, const Color& c) {
+    const float f[kColoredFloats] = {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
+    out.insert(out.end(), f, f + kColoredFloats);
+}
+}  // namespace
+
+void GLRenderBackend::DrawLine(const CameraView& view, const DrawItem& item) {
+    const auto* line = static_cast<const LineRenderer*>(item.renderer);
+    const int n = line->positionCount();
+    if (n < 2) return;
+    colored_.clear();
+    const int segments = line->loop ? n : n - 1;
+    // A ribbon facing the camera: each point spreads across the line, half its width to either side.
+    auto side = [&](int i, float t) {
+        const Vector3 p = line->WorldPosition(i);
+        const Vector3 prev = line->WorldPosition(i > 0 ? i - 1 : (line->loop ? n - 1 : i));
+        const Vector3 next = line->WorldPosition(i < n - 1 ? i + 1 : (line->loop ? 0 : i));
+        Vector3 along = next - prev;
+        if (along.sqrMagnitude() < 1e-12f) along = Vector3::right();
+        Vector3 s = Vector3::Cross(along, view.position - p);
+        if (s.sqrMagnitude() < 1e-12f) s = Vector3::Cross(along, Vector3::up());
+        if (s.sqrMagnitude() < 1e-12f) s = Vector3::right();
+        return s.normalized() * (line->WidthAt(t) * 0.5f);
+    };
+    for (int s = 0; s < segments; ++s) {
+        const int a = s, b = (s + 1) % n;
+        const float ta = static_cast<float>(s) / segments, tb = static_cast<float>(s + 1) / segments;
+        const Vector3 pa = line->WorldPosition(a), pb = line->WorldPosition(b);
+        const Vector3 sa = side(a, ta), sb = side(b, tb);
+        const Color ca = line->ColorAt(ta), cb = line->ColorAt(tb);
+        PushVertex(colored_, pa - sa, ta, 0, ca);
+        PushVertex(colored_, pa + sa, ta, 1, ca);
+        PushVertex(colored_, pb + sb, tb, 1, cb);
+        PushVertex(colored_, pa - sa, ta, 0, ca);
+        PushVertex(colored_, pb + sb, tb, 1, cb);
+        PushVertex(colored_, pb - sb, tb, 0, cb);
+    }
+    const Material& mat = *item.material;
+    DrawColored(view, mat, mat.mainTexture.get(), !Blended(mat));
+}
+
+void GLRenderBackend::DrawParticles(const CameraView& view, const DrawItem& item) {
+    const auto* ps = static_cast<const ParticleSystem*>(item.renderer);
+    if (ps->particles().empty()) return;
+    colored_.clear();
+    // Billboards face the camera: its right and up axes in world space.
+    const Vector3 right(view.worldToCamera(0, 0), view.worldToCamera(0, 1), view.worldToCamera(0, 2));
+    const Vector3 up(view.worldToCamera(1, 0), view.worldToCamera(1, 1), view.worldToCamera(1, 2));
+    const bool local = !ps->worldSpace();
+    for (const Particle& p : ps->particles()) {
+        const Vector3 c = local ? item.localToWorld.MultiplyPoint3x4(p.position) : p.position;
+        const float h = p.size * 0.5f;
+        const Vector3 r = right * h, u = up * h;
+        PushVertex(colored_, c - r - u, 0, 0, p.color);
+        PushVertex(colored_, c + r - u, 1, 0, p.color);
+        PushVertex(colored_, c + r + u, 1, 1, p.color);
+        PushVertex(colored_, c - r - u, 0, 0, p.color);
+        PushVertex(colored_, c + r + u, 1, 1, p.color);
+        PushVertex(colored_, c - r + u, 0, 1, p.color);
+    }
+    const Material& mat = *item.material;
+    DrawColored(view, mat, mat.mainTexture ? mat.mainTexture.get() : particleTexture_.get(), false);
+}
+
+void GLRenderBackend::FlushScreenQuads(unsigned texture) {
+    if (screen_.empty()) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(screen_.size() * sizeof(float));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, screen_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(screen_.size() / kScreenFloats));
+    ++stats_.drawCalls;
+    screen_.clear();
+}
+
+void GLRenderBackend::RadialFill(const ScreenDrawCommand& cmd, unsigned texture, unsigned& bound) {
+    const float amount = Mathf::Clamp01(cmd.fillAmount);
+    if (amount <= 0) return;
+    if (texture != bound) {
+        FlushScreenQuads(bound);
+        bound = texture;
+    }
+    // A fan from the centre out to the rect's edge, starting at the origin side and sweeping the filled part
+    // of the turn. Angles are counter-clockwise as seen on the screen, 0 pointing right.
+    const Rect& r = cmd.rect;
+    const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const float origins[4] = {-90, 0, 90, 180};
+    const float start = origins[std::clamp(cmd.fillOrigin, 0, 3)] * Mathf::Deg2Rad;
+    const float sweep = amount * 2 * Mathf::PI * (cmd.fillClockwise ? -1.0f : 1.0f);
+    const Color& c = cmd.tint;
+    auto vertex = [&](float x, float y) {
+        const float u = cmd.uv.x + (x - r.x) / r.width * cmd.uv.width;
+        const float v = cmd.uv.y + (1.0f - (y - r.y) / r.height) * cmd.uv.height;
+        const float f[kScreenFloats] = {x, y, u, v, c.r, c.g, c.b, c.a};
+        screen_.insert(screen_.end(), f, f + kScreenFloats);
+    };
+    auto edge = [&](float a, float& x, float& y) {
+        const float dx = std::cos(a), dy = std::sin(a);
+        const float k = 1.0f / std::max(std::fabs(dx), std::fabs(dy));  // out to the square's edge
+        x = cx + dx * k * hw;
+        y = cy - dy * k * hh;  // screen y grows downwards
+    };
+    // Between corners the edge is straight, so the fan needs a point only at each corner it passes.
+    const float end = start + sweep, quarter = Mathf::PI * 0.5f, dir = sweep < 0 ? -1.0f : 1.0f;
+    float px = 0, py = 0;
+    edge(start, px, py);
+    float a = start;
+    while (a * dir < end * dir) {
+        // The next corner (at 45 degrees plus a multiple of 90) beyond `a` in the sweep's direction.
+        float k = (a - quarter * 0.5f) / quarter;
+        float corner =
+            (dir > 0 ? std::floor(k + 1e-4f) + 1 : std::ceil(k - 1e-4f) - 1) * quarter + quarter * 0.5f;
+        a = corner * dir < end * dir ? corner : end;
+        float x = 0, y = 0;
+        edge(a, x, y);
+        vertex(cx, cy);
+        vertex(px, py);
+        vertex(x, y);
+        px = x;
+        py = y;
+    }
+}
+
+void GLRenderBackend::DrawScreen(const ScreenDrawList& list) {
+    if (!frameOpen_ || list.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(p_->screen.id);
+    glUniform2f(p_->screen.screen, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(p_->screen.tex, 0);
+    glBindVertexArray(screenVao_);
+    screen_.clear();
+    unsigned bound = 0;
+    // Quads sharing a texture go out together; a change of texture flushes what came before.
+    auto quad = [&](const Rect& r, const Rect& uv, const Color& c, unsigned tex) {
+        if (tex != bound) {
+            FlushScreenQuads(bound);
+            bound = tex;
+        }
+        const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        // y grows downwards on the screen; the rect's top edge shows the texture's top (uv.yMax).
+        const float u0 = uv.x, u1 = uv.x + uv.width, vTop = uv.y + uv.height, vBottom = uv.y;
+        const float v[6][kScreenFloats] = {
+            {x0, y0, u0, vTop, c.r, c.g, c.b, c.a},    {x1, y0, u1, vTop, c.r, c.g, c.b, c.a},
+            {x1, y1, u1, vBottom, c.r, c.g, c.b, c.a}, {x0, y0, u0, vTop, c.r, c.g, c.b, c.a},
+            {x1, y1, u1, vBottom, c.r, c.g, c.b, c.a}, {x0, y1, u0, vBottom, c.r, c.g, c.b, c.a},
+        };
+        screen_.insert(screen_.end(), &v[0][0], &v[0][0] + 6 * kScreenFloats);
+    };
+    for (uint32_t index : list.drawOrder()) {
+        const ScreenDrawCommand& cmd = list[index];
+        if (cmd.kind == ScreenDrawKind::Texture) {
+            if (cmd.rect.width == 0 || cmd.rect.height == 0) continue;
+            const unsigned tex = cache_.TextureFor(cmd.texture ? *cmd.texture : *Texture2D::whiteTexture());
+            if (cmd.radial360)
+                RadialFill(cmd, tex, bound);
+            else
+                quad(cmd.rect, cmd.uv, cmd.tint, tex);
+            continue;
+        }
+        if (cmd.text.empty()) continue;
+        Font::LayoutCommand(cmd, text_);
+        if (text_.quads.empty()) continue;
+        const Texture2D* atlas = cmd.font && cmd.font->atlas() ? cmd.font->atlas() : Font::Default()->atlas();
+        if (!atlas) continue;
+        const unsigned tex = cache_.TextureFor(*atlas);
+        for (const GlyphQuad& g : text_.quads) quad(g.rect, g.uv, g.color, tex);
+    }
+    FlushScreenQuads(bound);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderBackend::EndFrame() {
+    if (!frameOpen_) return;
+    frameOpen_ = false;
+    if (drawFbo_ != resolveFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    hasFrame_ = true;
+    last_ = stats_;
+    cache_.EndFrame();
+    if (present_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        present_();
+    }
+}
+
+bool GLRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (!hasFrame_) return false;
+    width = width_;
+    height = height_;
+    rgba.resize(static_cast<size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
+bool GLRenderBackend::Screenshot(const std::string& path, std::string& error) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) {
+        error = path + ": no frame has been drawn yet";
+        return false;
+    }
+    return WritePng(path, rgba.data(), w, h, error);
+}
+
+}  // namespace ls
