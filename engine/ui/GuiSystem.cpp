@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/UISystem.h"
 
 namespace ls {
 
@@ -28,12 +29,18 @@ void GuiSystem::BeginGUI() {
 void GuiSystem::EndGUI() {
     inPass_ = false;
     list_.Finish();
-    if (auto* r = world_.GetSubsystem<RenderSystem>()) r->DrawScreen(list_);
+    auto* r = world_.GetSubsystem<RenderSystem>();
+    if (!r) return;
+    // The retained canvases lie under this pass.
+    if (auto* ui = world_.GetSubsystem<UISystem>(); ui && !ui->drawList().empty())
+        r->DrawScreen(ui->drawList());
+    r->DrawScreen(list_);
 }
 
 namespace {
 // After the renderer, so its cameras are drawn before this pass's list reaches the backend.
-const bool registered = RegisterSubsystem({"gui", 510, [](World& w) { return std::make_unique<GuiSystem>(w); }});
+const bool registered =
+    RegisterSubsystem({"gui", 510, [](World& w) { return std::make_unique<GuiSystem>(w); }});
 }  // namespace
 
 }  // namespace ls

@@ -6,8 +6,9 @@ namespace ls {
 
 class RenderSystem;
 
-// Runs the immediate-mode pass: opens a fresh command list before the OnGUI hooks, and after them hands it
-// to the renderer, which draws it over the cameras.
+// Runs the immediate-mode pass: opens a fresh command list before the OnGUI hooks, and after them hands the
+// renderer the retained canvases' drawing (UISystem) and then this list, so both lie over the cameras and
+// the pass over the canvases.
 class GuiSystem final : public Subsystem {
 public:
     explicit GuiSystem(World& world);
