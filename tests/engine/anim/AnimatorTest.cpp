@@ -74,6 +74,44 @@ TEST_F(AnimatorTest, TriggerRunsThroughShootAndBackWithTheRightTimeEachFrame) {
     EXPECT_EQ(GameObject::Find("Ghost"), nullptr);
 }
 
+TEST_F(AnimatorTest, TriggerChainsThroughTwoStatesByExitTimeAndBack) {
+    // Idle -> Shoot on the trigger, then Shoot -> Bolt -> Idle as each reaches its end.
+    std::string err;
+    auto controller = AnimatorController::Parse(R"({
+        "parameters": [{"name": "Fire", "type": "trigger"}],
+        "states": [{"name": "Idle", "clip": "idle.clip.json"}, {"name": "Shoot", "clip": "shoot.clip.json"},
+                   {"name": "Bolt", "clip": "pose_b.clip.json", "loop": false, "speed": 1.1}],
+        "transitions": [{"from": "Idle", "to": "Shoot", "conditions": [{"param": "Fire", "mode": "If"}]},
+                        {"from": "Shoot", "to": "Bolt", "hasExitTime": true, "exitTime": 1},
+                        {"from": "Bolt", "to": "Idle", "hasExitTime": true, "exitTime": 1}]})",
+                                                "chain.controller.json", err);
+    ASSERT_TRUE(controller) << err;
+    Rig();
+    auto* a = arm->parent()->gameObject()->AddComponent<Animator>();
+    a->controller = controller;
+    world.RunFrames(5);
+    a->SetTrigger("Fire");
+
+    struct Phase {
+        const char* state;
+        int frames;       // frames spent in the state, the frame of entry (at time 0) included
+        double perFrame;  // normalised time gained each later frame
+    };
+    const Phase phases[] = {{"Shoot", 15, kDt / 0.24}, {"Bolt", 55, kDt * 1.1}, {"Idle", 5, kDt}};
+    int frame = 0;
+    for (const Phase& p : phases) {
+        for (int k = 0; k < p.frames; ++k, ++frame) {
+            world.Frame();
+            const auto info = a->GetCurrentAnimatorStateInfo(0);
+            ASSERT_TRUE(info.IsName(p.state))
+                << "frame " << frame << " wants " << p.state << ", has " << info.name;
+            EXPECT_NEAR(info.normalizedTime, k * p.perFrame, 1e-4) << p.state << " frame " << k;
+        }
+    }
+    EXPECT_NEAR(YawOf(hand), 0, 1e-3) << "Idle does not key the hand: back at rest";
+    EXPECT_FALSE(a->GetBool("Fire")) << "consumed once, so the chain ran once";
+}
+
 TEST_F(AnimatorTest, TriggerSetWhileItCannotFireWaitsForItsTransition) {
     Animator* a = RifleAnimator();
     world.Frame();
