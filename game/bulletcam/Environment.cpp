@@ -1,0 +1,9 @@
+#include "game/bulletcam/Environment.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace ls {
+
+LS_COMPONENT(Environment);
+
+}  // namespace ls
