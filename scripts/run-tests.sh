@@ -6,4 +6,9 @@ PRESET="${PRESET:-debug}"
 "$ROOT/scripts/install-deps.sh"
 "$ROOT/scripts/build.sh" "$PRESET"
 cd "$ROOT"
+# The window tests (label "window") draw with OpenGL into a real window: give them a virtual X server, so
+# they run the same everywhere and no window pops up on a desktop. Without xvfb-run they skip themselves.
+if command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset "$PRESET" -j "$(nproc)" "$@"
+fi
 ctest --preset "$PRESET" -j "$(nproc)" "$@"
