@@ -38,6 +38,11 @@ expect 1 "Scene 'Nowhere' couldn't be loaded" --scene Nowhere --frames 1
 expect 0 '' --frames 3 --dump-state "$TMP/state.json"
 grep -q '"objects"' "$TMP/state.json" || { echo "FAIL: no state dump written"; fail=1; }
 expect 1 'cannot write' --frames 1 --dump-state "$TMP/missing/dir/state.json"
+printf '{"frame": 1, "key": "Space", "down": true}\n\n{"frame": 2, "key": "Spacebar", "down": false}\n' >"$TMP/bad.jsonl"
+expect 1 'bad.jsonl:3: unknown key "Spacebar"' --frames 3 --input "$TMP/bad.jsonl"
+expect 1 'cannot open the input script' --frames 3 --input "$TMP/none.jsonl"
+head -1 "$TMP/bad.jsonl" >"$TMP/good.jsonl"
+expect 0 '' --frames 3 --input "$TMP/good.jsonl"
 
 # A broken scene is refused with its file, object path and field.
 ASSETS="$FIX/core"
