@@ -1,0 +1,21 @@
+#include "game/weapons/Hit_HeadKit.h"
+
+#include "engine/reflect/TypeBuilder.h"
+#include "game/creatures/DamageManagerKit.h"
+#include "game/weapons/ZoneDamage.h"
+
+namespace ls {
+
+void Hit_HeadKit::Start() {
+    if (!damageManage) damageManage = FindZoneDamageManager(*this);
+}
+
+void Hit_HeadKit::OnHit(const RaycastHit& hit, Bullet* bullet) {
+    DealZoneDamage(damageManage.get(), DamageMult, Suffix, *this, hit, bullet);
+    AddAudio(hit.point);
+    BulletHiter::OnHit(hit, bullet);
+}
+
+LS_COMPONENT(Hit_HeadKit);
+
+}  // namespace ls
