@@ -63,6 +63,20 @@ int PhysicsWorld::bodyCount() const {
     return static_cast<int>(impl_->bodyCount());
 }
 
+bool PhysicsWorld::RawRayTestNearest(const Vector3& from, const Vector3& to) const {
+    const btVector3 a = physics_detail::ToBt(from), b = physics_detail::ToBt(to);
+    btCollisionWorld::ClosestRayResultCallback cb(a, b);
+    impl_->world().rayTest(a, b, cb);
+    return cb.hasHit();
+}
+
+int PhysicsWorld::RawRayTestAll(const Vector3& from, const Vector3& to) const {
+    const btVector3 a = physics_detail::ToBt(from), b = physics_detail::ToBt(to);
+    btCollisionWorld::AllHitsRayResultCallback cb(a, b);
+    impl_->world().rayTest(a, b, cb);
+    return cb.m_collisionObjects.size();
+}
+
 namespace {
 // Early among the services, so later ones see this step's poses.
 [[maybe_unused]] const bool registered = RegisterSubsystem(

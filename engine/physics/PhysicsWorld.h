@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Subsystem.h"
+#include "engine/math/Math.h"
 
 namespace ls {
 
@@ -27,6 +28,11 @@ public:
 
     // Heap allocations Bullet has made in this process, for checks that steady frames allocate nothing.
     static uint64_t bulletAllocations();
+
+    // Bullet's own ray tests on this world with its stock callbacks (closest hit; every hit): no layer or
+    // trigger filtering, no conversion of hits. The baseline the query benchmarks measure us against.
+    bool RawRayTestNearest(const Vector3& from, const Vector3& to) const;
+    int RawRayTestAll(const Vector3& from, const Vector3& to) const;
 
     physics_detail::WorldImpl& impl() { return *impl_; }
 

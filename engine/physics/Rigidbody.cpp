@@ -28,7 +28,7 @@ bool Rigidbody::CheckFinite(const Vector3& v, const char* what) const {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (!CheckFinite(force, "AddForce") || isKinematic) return;
-    const float m = mass > 0 ? mass : 1e-4f;
+    const float m = mass > 0 && std::isfinite(mass) ? mass : 1.0f;  // as the step will correct it
     switch (mode) {
         case ForceMode::Force:
             pendingImpulse_ += force * Time::fixedDeltaTime;

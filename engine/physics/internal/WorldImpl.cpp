@@ -68,6 +68,10 @@ bool NearlySame(const btTransform& a, const btTransform& b) {
            std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
 }
 
+bool NearlyIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-8f && std::fabs(t.getRotation().w()) > 1.0f - 1e-6f;
+}
+
 }  // namespace
 
 int ColliderProxy::Layer() const {
@@ -101,6 +105,9 @@ WorldImpl::WorldImpl() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(ToBt(gravity_));
+    // Only active objects get their bounds refreshed each step; static colliders sleep (below) and are
+    // refreshed when they are placed or moved.
+    world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<LayerFilter>(this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     for (uint32_t& row : layerMatrix_) row = 0xffffffffu;
@@ -260,7 +267,15 @@ void WorldImpl::DetachCollider(ColliderProxy& p) {
     if (BodyProxy* b = p.body) {
         if (p.role == Role::Part) {
             b->parts.erase(std::remove(b->parts.begin(), b->parts.end(), &p), b->parts.end());
-            if (p.build.shape) b->compound->removeChildShape(p.build.shape.get());
+            if (b->direct) {
+                // The body simulates this very shape: take it out before the shape goes.
+                if (b->inWorld) world_->removeRigidBody(b->body.get());
+                b->inWorld = false;
+                b->body->setCollisionShape(b->compound.get());
+                b->direct = false;
+            } else if (p.build.shape) {
+                b->compound->removeChildShape(p.build.shape.get());
+            }
             b->compoundDirty = true;
         } else {
             b->followers.erase(std::remove(b->followers.begin(), b->followers.end(), &p), b->followers.end());
@@ -321,7 +336,7 @@ void WorldImpl::RebuildCollider(ColliderProxy& p) {
         p.role == Role::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.object->setCollisionFlags(flags);
-    if (p.role != Role::Static) p.object->setActivationState(DISABLE_DEACTIVATION);
+    p.object->setActivationState(p.role == Role::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     int group = p.role == Role::Static     ? kGroupStatic
                 : p.role == Role::Follower ? kGroupKinematic
                                            : kGroupController;
@@ -343,6 +358,8 @@ void WorldImpl::RebuildCompound(BodyProxy& b) {
         world_->removeRigidBody(b.body.get());
         b.inWorld = false;
     }
+    b.body->setCollisionShape(b.compound.get());
+    b.direct = false;
     while (b.compound->getNumChildShapes() > 0)
         b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     const Vector3 objPos = t->position();
@@ -379,7 +396,11 @@ void WorldImpl::RebuildCompound(BodyProxy& b) {
     btRigidBody* body = b.body.get();
     body->setWorldTransform(bodyWorld);
     body->setInterpolationWorldTransform(bodyWorld);
-    body->setCollisionShape(b.compound.get());
+    // One convex part at the centre of mass, unturned, is simulated as itself: Bullet's own pair
+    // algorithms then need no compound wrapper (which allocates per new contact pair) and its
+    // continuous detection applies.
+    b.direct = b.parts.size() == 1 && !b.parts[0]->build.concave && NearlyIdentity(b.parts[0]->toBody);
+    body->setCollisionShape(b.direct ? b.parts[0]->build.shape.get() : b.compound.get());
     b.kinematic = rb->isKinematic;
     int flags = body->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -418,8 +439,8 @@ void WorldImpl::ApplyBodyParams(BodyProxy& b, float dt) {
         float m = rb->mass;
         if (!(m > 0) || !std::isfinite(m)) {
             Debug::LogError("Rigidbody on '" + rb->gameObject()->name() + "': mass " +
-                            std::to_string(rb->mass) + " is not a positive number; using 0.0001");
-            rb->mass = m = 1e-4f;
+                            std::to_string(rb->mass) + " is not a positive number; using 1");
+            rb->mass = m = 1;
         }
         b.mass = m;
         if (b.kinematic) {
@@ -429,7 +450,7 @@ void WorldImpl::ApplyBodyParams(BodyProxy& b, float dt) {
             if (b.parts.empty())
                 inertia = btVector3(1, 1, 1) * (0.1f * m);  // a 0.5-radius ball, for bodies of triggers only
             else
-                b.compound->calculateLocalInertia(m, inertia);
+                body->getCollisionShape()->calculateLocalInertia(m, inertia);
             body->setMassProps(m, inertia);
         }
         body->updateInertiaTensor();
@@ -467,18 +488,17 @@ void WorldImpl::ApplyBodyParams(BodyProxy& b, float dt) {
     }
     if (rb->collisionDetectionMode != b.cdm) {
         b.cdm = rb->collisionDetectionMode;
+        b.ccdRadius = 0;
         if (b.cdm != CollisionDetectionMode::Discrete && !b.parts.empty()) {
-            // Bullet sweeps a sphere inside the body when it moves further than that sphere in one step.
+            // A sphere inside the body is swept whenever the body moves further than it in one step
+            // (ClampFastMotion). Bullet's own sweep is left off: it reallocates its predictive contacts
+            // every step it acts.
             btVector3 mn, mx;
-            b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+            body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
             btVector3 half = (mx - mn) * 0.5f;
-            float r = std::max(0.5f * std::min({half.x(), half.y(), half.z()}), 1e-3f);
-            body->setCcdMotionThreshold(r);
-            body->setCcdSweptSphereRadius(r);
-        } else {
-            body->setCcdMotionThreshold(0);
-            body->setCcdSweptSphereRadius(0);
+            b.ccdRadius = std::max(0.5f * std::min({half.x(), half.y(), half.z()}), 1e-3f);
         }
+        body->setCcdMotionThreshold(0);
     }
 }
 
@@ -603,7 +623,9 @@ void WorldImpl::SyncTransforms() {
                     BodyProxy& b = *p.body;
                     Transform* bt = b.rb->transform();
                     btTransform rel = b.ObjectPoseToBody(bt->position(), bt->rotation()).inverse() * w;
-                    if (!NearlySame(rel, p.toBody)) {
+                    if (b.direct) {
+                        if (!NearlyIdentity(rel)) rebuild = true;  // moved off the centre: a compound now
+                    } else if (!NearlySame(rel, p.toBody)) {
                         p.toBody = rel;
                         b.compound->updateChildTransform(p.childIndex, rel, true);
                         if (b.inWorld) world_->updateSingleAabb(b.body.get());

@@ -81,7 +81,9 @@ struct BodyProxy {
     uint32_t poseVersion = 0;
     bool compoundDirty = true;
     bool inWorld = false;
-    bool moved = false;  // pose set from the outside before this step: write it back even when asleep
+    float ccdRadius = 0;  // swept each step by continuous detection; 0 when discrete
+    bool direct = false;  // the body's shape is its one part's own, not the compound
+    bool moved = false;   // pose set from the outside before this step: write it back even when asleep
     // Parameters as last applied.
     float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
     bool useGravity = true, kinematic = false;
@@ -239,6 +241,7 @@ private:
     std::vector<PendingEvent> pending_;
     std::vector<const btCollisionObject*> candidates_;
     bool dispatching_ = false;
+    float stepDt_ = 0.02f;
     bool warnedBadQuery_ = false;
     // Ray length for "no limit": past everything in the world.
     float RayLength(const Vector3& origin, float maxDistance) const;

@@ -176,12 +176,11 @@ static bool Sane(const btRigidBody& body) {
            v.sqrMagnitude() < kMaxSpeed * kMaxSpeed;
 }
 
-// Continuous detection: Bullet sweeps only bodies of a single convex shape, and ours are compounds, so a
-// body that moved further than its inner sphere this step is swept here and stopped where that sphere
-// first meets a solid; the next step's contacts take its speed.
+// Continuous detection: a body that moved further than its inner sphere this step is swept here and
+// stopped where that sphere first meets a solid; the next step's contacts take its speed.
 void WorldImpl::ClampFastMotion(BodyProxy& b) {
     btRigidBody* body = b.body.get();
-    const float r = body->getCcdSweptSphereRadius();
+    const float r = b.ccdRadius;
     const btVector3 from = b.preStepPose.getOrigin();
     btTransform w = body->getWorldTransform();
     const btVector3 to = w.getOrigin();
@@ -241,6 +240,7 @@ void WorldImpl::PostStepBody(BodyProxy& b) {
 
 void WorldImpl::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
+    stepDt_ = dt;
     SyncTransforms();
     for (BodyProxy* b : bodiesByDepth_) {
         ApplyBodyParams(*b, dt);
@@ -354,10 +354,16 @@ void WorldImpl::CollectCollisions() {
         int groupCount = 0;
         for (int k = 0; k < n && k < 4; ++k) {
             const btManifoldPoint& pt = man->getContactPoint(k);
-            if (pt.getDistance() > kTouching) continue;
             ColliderProxy* c0 = ColliderOf(o0, pt.m_index0);
             ColliderProxy* c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1) continue;
+            // Distances are as found before the step. A point still apart counts when the two were
+            // closing fast enough to meet within the step (the solver let them meet there).
+            if (pt.getDistance() > kTouching) {
+                const float closing =
+                    Vector3::Dot(VelocityOf(c1) - VelocityOf(c0), FromBt(pt.m_normalWorldOnB));
+                if (closing * stepDt_ < pt.getDistance() - kTouching) continue;
+            }
             int g = 0;
             while (g < groupCount && !(groups[g].c0 == c0 && groups[g].c1 == c1)) ++g;
             if (g == groupCount) groups[groupCount++] = {c0, c1, {}, 0};

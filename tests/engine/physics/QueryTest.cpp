@@ -264,9 +264,22 @@ TEST_F(QueryTest, SteadyQueriesAndStepsAllocateNothing) {
         Box("B" + std::to_string(i), {0, 0, 2.0f + i}, {0.5f, 0.5f, 0.5f}, i % 5 == 0);
     for (int i = 0; i < 10; ++i) Ball("Body" + std::to_string(i), {3.0f + i, 5, 0}, 0.4f);
     Box("Ground", {0, -1, 0}, {100, 1, 100});
+    // A fast body swept by continuous detection and a controller walking into the boxes.
+    GameObject* fast = Ball("Fast", {0, 0, -8}, 0.1f);
+    auto* fastBody = fast->GetComponent<Rigidbody>();
+    fastBody->collisionDetectionMode = CollisionDetectionMode::Continuous;
+    GameObject* walker = GameObject::Create("Walker");
+    walker->transform()->setPosition({0, 0.5f, -2});
+    auto* cc = walker->AddComponent<CharacterController>();
     std::vector<RaycastHit> mine;
     std::vector<Collider*> around;
+    int frame = 0;
     auto work = [&] {
+        if (++frame % 20 == 0) {
+            fast->transform()->setPosition({0, 0, -8});
+            fastBody->velocity = {0, 0, 300};
+        }
+        cc->SimpleMove({0, 0, 3});
         world.Frame();
         RaycastHit hit;
         Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit);
@@ -275,7 +288,7 @@ TEST_F(QueryTest, SteadyQueriesAndStepsAllocateNothing) {
         Physics::OverlapSphere({0, 0, 20}, 30);
         Physics::OverlapSphere({0, 0, 20}, 30, around);
     };
-    for (int i = 0; i < 60; ++i) work();  // buffers grow to their steady size
+    for (int i = 0; i < 200; ++i) work();  // buffers grow to their steady size
     ls::testing::AllocationScope scope;
     const uint64_t bullet = PhysicsWorld::bulletAllocations();
     for (int i = 0; i < 30; ++i) work();
