@@ -83,11 +83,29 @@ void UISystem::Layout() {
         Walk(c->transform(), c->canvasRect(), Affine{}, c->scaleFactor(), screenH, true);
 }
 
+UISystem::Kind UISystem::KindOf(const Component* c) const {
+    const ComponentType* t = &c->type();
+    for (const auto& [type, kind] : kinds_)
+        if (type == t) return kind;
+    Kind k = dynamic_cast<const RectTransform*>(c) ? Kind::Rect
+             : dynamic_cast<const Graphic*>(c)     ? Kind::Graphic
+             : dynamic_cast<const Selectable*>(c)  ? Kind::Control
+                                                   : Kind::Other;
+    kinds_.emplace_back(t, k);
+    return k;
+}
+
 void UISystem::Walk(Transform* t, const Rect& parentLocal, const Affine& m, float scale, float screenH,
                     bool root) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    RectTransform* rt = go->GetComponent<RectTransform>();
+    RectTransform* rt = nullptr;
+    bool hasGraphic = false;
+    for (const auto& comp : go->components()) {
+        const Kind k = KindOf(comp.get());
+        if (k == Kind::Rect && !rt) rt = static_cast<RectTransform*>(comp.get());
+        hasGraphic |= k == Kind::Graphic;
+    }
     Rect local = root || !rt ? parentLocal : rt->Place(parentLocal);
     Affine mine = m;
     if (!root) {
@@ -110,9 +128,11 @@ void UISystem::Walk(Transform* t, const Rect& parentLocal, const Affine& m, floa
         rt->canvasRect_ = canvas;
         rt->screenRect_ = screen;
     }
-    for (const auto& comp : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->isActiveAndEnabled())
-            elements_.push_back({g, screen, scale});
+    if (hasGraphic)
+        for (const auto& comp : go->components())
+            if (KindOf(comp.get()) == Kind::Graphic)
+                if (auto* g = static_cast<Graphic*>(comp.get()); g->isActiveAndEnabled())
+                    elements_.push_back({g, screen, scale});
     for (Transform* child : t->children()) Walk(child, local, mine, scale, screenH, false);
 }
 
@@ -127,6 +147,10 @@ Graphic* UISystem::HitTest(Vector2 p) const {
     return nullptr;
 }
 
+Selectable* UISystem::currentSelected() const {
+    return selected_.get();
+}
+
 Graphic* UISystem::Raycast(Vector2 bottomLeft) const {
     return HitTest(ScreenDown(bottomLeft));
 }
@@ -135,7 +159,8 @@ Selectable* UISystem::HandlerFor(Graphic* g) const {
     if (!g) return nullptr;
     for (Transform* t = g->transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject()->components())
-            if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->isActiveAndEnabled()) return s;
+            if (KindOf(comp.get()) == Kind::Control)
+                if (auto* s = static_cast<Selectable*>(comp.get()); s->isActiveAndEnabled()) return s;
     return nullptr;
 }
 
@@ -154,6 +179,7 @@ void UISystem::Press(Pointer& p, int id, Vector2 at) {
     Selectable* s = HandlerFor(HitTest(at));
     p.pressed.reset(s);
     if (!s) return;
+    selected_.reset(s);
     ++s->pressCount_;
     s->OnPointerDown(EventFor(p, id));
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -10,6 +12,8 @@
 namespace ls {
 
 class Canvas;
+class Component;
+class ComponentType;
 class Graphic;
 class Selectable;
 class Transform;
@@ -45,6 +49,8 @@ public:
     // The topmost graphic catching pointer input at a point in screen pixels (origin bottom left, as Input
     // gives it), as of the last layout; null when none.
     Graphic* Raycast(Vector2 bottomLeftPixels) const;
+    // The control last pressed by any pointer (selected by the press), or null once it is gone.
+    Selectable* currentSelected() const;
     // The drawing of the canvases in the last frame, in drawing order.
     const ScreenDrawList& drawList() const { return list_; }
 
@@ -66,6 +72,11 @@ private:
         Vector2 pressPosition, position;
     };
 
+    enum class Kind : uint8_t { Other, Rect, Graphic, Control };
+    // What a component is to the UI, found once per component type (a cast per component per frame is
+    // most of a layout's cost otherwise).
+    Kind KindOf(const Component* c) const;
+
     void Walk(Transform* t, const Rect& parentLocal, const Affine& m, float scale, float screenHeight,
               bool root);
     Graphic* HitTest(Vector2 screenDown) const;
@@ -79,11 +90,13 @@ private:
     std::vector<Canvas*> drawOrder_;
     std::vector<Selectable*> selectables_;
     std::vector<Element> elements_;
+    mutable std::vector<std::pair<const ComponentType*, Kind>> kinds_;
     ScreenDrawList list_;
     Pointer mouse_;
     std::array<Pointer, 16> fingers_{};
     std::array<int, 16> fingerIds_{};
     Ref<Selectable> hovered_;
+    Ref<Selectable> selected_;
 };
 
 }  // namespace ls

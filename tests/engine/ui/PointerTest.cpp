@@ -27,6 +27,7 @@ TEST_F(PointerTest, ButtonClicksOnceWhenReleasedOverItByMouseOrFinger) {
             FingerDown(3, at);
         EXPECT_EQ(clicks, 0) << "a press alone does not click";
         EXPECT_TRUE(button->isPressed());
+        EXPECT_EQ(UISystem::Get()->currentSelected(), button);
         world.Frame();  // the pressed tint shows in the frame drawn while held
         EXPECT_EQ(face->drawColor(), button->colors.pressedColor);
         if (p == Pointer::Mouse)
