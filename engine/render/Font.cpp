@@ -270,9 +270,21 @@ bool Font::LoadMemory(const uint8_t* data, size_t size, std::string& error) {
 
 const std::shared_ptr<Font>& Font::Default() {
     static const std::shared_ptr<Font> font = [] {
-        std::string error;
-        std::shared_ptr<Font> f = Assets::Load<Font>(kDefaultPath, error);
-        return f ? f : MakeStandIn();
+        // The asset folder's copy, else the source tree's, so a run (or a test) pointed at another asset
+        // folder still has its text.
+        std::string first;
+        for (const std::string& p :
+             {Assets::FullPath(kDefaultPath), std::string(LONGSHOT_DEFAULT_ASSET_DIR) + "/" + kDefaultPath}) {
+            auto f = std::make_shared<Font>();
+            std::string why;
+            if (f->LoadFile(p, why)) {
+                f->path = kDefaultPath;
+                return f;
+            }
+            if (first.empty()) first = why;
+        }
+        Debug::LogError(first + "; using stand-in box glyphs");
+        return MakeStandIn();
     }();
     return font;
 }

@@ -79,6 +79,21 @@ TEST(RectLayout, PlaceFollowsAnchorsPivotPositionAndSize) {
         EXPECT_EQ(RectTransform::Place(parent, c.aMin, c.aMax, c.pivot, c.pos, c.size), c.want) << c.what;
 }
 
+TEST(CanvasScale, BlendsWidthAndHeightRatiosByMatch) {
+    struct Case {
+        int w, h;
+        float match, scale;
+    };
+    const Case cases[] = {
+        {2560, 720, 0, 2},  {2560, 720, 1, 1},      {2560, 720, 0.5f, std::sqrt(2.0f)},
+        {1280, 1440, 0, 1}, {640, 360, 0.3f, 0.5f}, {2560, 720, 2, 1},  // match is clamped to [0, 1]
+        {0, 720, 0.5f, 1},  // a screen without a size yet keeps the reference
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Canvas::ScaleFor({1280, 720}, c.match, c.w, c.h), c.scale, 1e-5)
+            << c.w << "x" << c.h << " " << c.match;
+}
+
 struct ScreenCase {
     int width, height;
     float scale;  // with matchWidthOrHeight 0.5

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "support/AllocationCounter.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/GUI.h"
+#include "support/AllocationCounter.h"
 
 LS_DEFINE_ALLOCATION_COUNTER
 
@@ -44,7 +44,8 @@ TEST_F(GuiTest, RecordedPassHoldsTheRectanglesAndTintDrawn) {
         GUI::DrawTexture(Rect(x, y, 32, 16), crosshair);
         GUI::color = Color::white();
         const float side = Screen::height() * 1.8f;
-        GUI::DrawTexture(Rect((Screen::width() - side) * 0.5f, (Screen::height() - side) * 0.5f, side, side), scope);
+        GUI::DrawTexture(Rect((Screen::width() - side) * 0.5f, (Screen::height() - side) * 0.5f, side, side),
+                         scope);
         GUI::TextArea(Rect(20, 20, 300, 170), "\n  How to play\n");
         GUIStyle big;
         big.fontSize = 40;
@@ -109,7 +110,8 @@ TEST_F(GuiTest, LowerDepthDrawsOnTopAndEqualDepthsKeepTheirOrder) {
 
 TEST_F(GuiTest, TextStaysReadableHoweverMuchIsWritten) {
     painter->draw = [&] {
-        for (int i = 0; i < 200; ++i) GUI::Label(Rect(0, static_cast<float>(i), 100, 20), "Score " + std::to_string(i * 1000));
+        for (int i = 0; i < 200; ++i)
+            GUI::Label(Rect(0, static_cast<float>(i), 100, 20), "Score " + std::to_string(i * 1000));
     };
     world.Frame();
     const auto& pass = GUI::LastFrame();

@@ -223,6 +223,35 @@ TEST_F(SliderTest, HandleDragsFromWhereItWasTakenAndRangeLimitsHold) {
     EXPECT_EQ(changes.size(), 2u);
 }
 
+TEST_F(SliderTest, EveryDirectionGrowsFromItsStart) {
+    struct Case {
+        SliderDirection direction;
+        Vector2 press;  // 30% of the way from the start end
+    };
+    // The slider is 200 x 200 here, so both axes have room.
+    const Case cases[] = {
+        {SliderDirection::LeftToRight, Centre({-40, 0})},
+        {SliderDirection::RightToLeft, Centre({40, 0})},
+        {SliderDirection::BottomToTop, Centre({0, -40})},
+        {SliderDirection::TopToBottom, Centre({0, 40})},
+    };
+    SliderParts p = MakeSlider(0, 1, false);
+    p.slider->GetComponent<RectTransform>()->sizeDelta = {200, 200};
+    for (const Case& c : cases) {
+        p.slider->direction = c.direction;
+        p.slider->SetValueWithoutNotify(0);
+        world.Frame();
+        FingerDown(1, c.press);
+        FingerUp(1);
+        EXPECT_NEAR(p.slider->value(), 0.3f, 1e-4) << static_cast<int>(c.direction);
+        // The handle is drawn where the finger was.
+        world.Frame();
+        const Rect h = p.handle->screenRect();
+        EXPECT_TRUE(UISystem::Get()->Raycast(c.press) == p.handle->GetComponent<Image>())
+            << static_cast<int>(c.direction) << " handle at " << h.x << "," << h.y;
+    }
+}
+
 TEST_F(SliderTest, NotInteractableSliderIgnoresDrags) {
     SliderParts p = MakeSlider(0, 1, false);
     p.slider->interactable = false;
