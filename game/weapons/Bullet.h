@@ -113,7 +113,6 @@ public:
         b.Field("hittedList", &Bullet::hittedList);
         b.Field("targetLocked", &Bullet::targetLocked);
         b.Field("targetLockedOffset", &Bullet::targetLockedOffset);
-        b.Field("rigidBodyComp", &Bullet::rigidBodyComp);
         b.Field("cam", &Bullet::cam);
         b.Field("objectToDestroy", &Bullet::objectToDestroy);
         b.Field("bulletCam", &Bullet::bulletCam);
@@ -134,7 +133,8 @@ private:
     void ApplyDirectHit(Hit_BodyKit* zone, GameObject* struck);
     void KillShotImpact(Collider* other, Hit_BodyKit* zone);
     void ScanForReceivers(float length, bool inFlight);
-    void Spend();
+    // The hits of the segment travelled since the last physics step, before an impact ends the flight.
+    void DeliverLastSegment();
 
     float bulletSpeed = 1;
     bool hited = false;
@@ -157,6 +157,7 @@ private:
     Vector3 latestPosition;
     int hitcount = 0;
     bool targetdetected = false;
+    bool impacted_ = false;
 
     // The zone the birth ray decided a kill shot on, and the point on it the slowed bullet flies to.
     Ref<Collider> killZone_;

@@ -1,0 +1,414 @@
+#include "game/weapons/Bullet.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/bulletcam/AS_SniperKit.h"
+#include "game/bulletcam/ActionCamera.h"
+#include "game/bulletcam/ActionPreset.h"
+#include "game/bulletcam/Environment.h"
+#include "game/creatures/DamageManagerKit.h"
+#include "game/gameplay/GamePlayScene.h"
+#include "game/weapons/BulletHiter.h"
+#include "game/weapons/BulletMath.h"
+#include "game/weapons/DestroyAfter.h"
+#include "game/weapons/Hit_BodyKit.h"
+
+namespace ls {
+
+namespace {
+
+constexpr float kKillShotRange = 30;
+constexpr float kMinCastLength = 2;
+
+void PlayCamState(GameObject* cam, const char* state) {
+    if (Animator* a = cam ? cam->GetComponent<Animator>() : nullptr) a->Play(state);
+}
+
+}  // namespace
+
+ActionPreset* Bullet::preset() const {
+    return actionPreset.get();
+}
+
+void Bullet::Awake() {
+    if (!GetComponent<Rigidbody>()) gameObject()->AddComponent<Rigidbody>();
+    if (Environment* env = AS_SniperKit::Environment.get()) WindSpeed = env->WindSpeed;
+    if (ActionCamera* ac = AS_SniperKit::ActionCam.get()) {
+        actionPreset = ac->GetPresets();
+        if (ActionPreset* p = actionPreset.get()) p->Shoot(gameObject());
+    }
+    FirstRaylength = 400;
+}
+
+void Bullet::Start() {
+    if (GameObject* c = cam.get()) c->SetActive(false);
+    hited = firsthited = destroyed = false;
+    targetLocked = nullptr;
+
+    Transform* t = transform();
+    initialPosition = pointShoot = latestPosition = t->position();
+    initialDirection = t->forward();
+    initialVelocity = initialDirection * MuzzleVelocity;
+    rigidBodyComp = GetComponent<Rigidbody>();
+
+    DetectTarget();
+
+    if (Rigidbody* rb = rigidBodyComp.get()) {
+        rb->mass = 1;
+        rb->drag = 0;
+        rb->angularDrag = 0;
+        rb->velocity = BulletMath::LaunchVelocity(initialVelocity, Time::deltaTime, bulletSpeed);
+    }
+    if (bulletCam) return;
+
+    if (!RayShoot(true)) {
+        if (rigidBodyComp && rigidBodyComp->useGravity)
+            PredictionTrajectory();
+        else
+            FirstDetectTarget();
+    }
+    if (initialVelocity.sqrMagnitude() > 0) t->setForward(initialVelocity.normalized());
+    Destroy(gameObject(), LifeTime);
+}
+
+void Bullet::FixedUpdate() {
+    Rigidbody* rb = rigidBodyComp.get();
+    Transform* t = transform();
+    const Vector3 pos = t->position();
+    if (bulletCam) {
+        // The kill was decided at birth: fly to the point the birth ray found, whatever wind and gravity
+        // do, and strike it even when a step would carry the bullet past it.
+        Collider* zone = killZone_.get();
+        if (!zone) {
+            Destroy(gameObject());
+            return;
+        }
+        const Vector3 aim = zone->transform()->TransformPoint(killPointOffset_);
+        const float speed = MuzzleVelocity * bulletSpeed;
+        if (Vector3::Distance(pos, aim) <= speed * Time::deltaTime) {
+            if (auto* body = zone->GetComponent<Hit_BodyKit>()) {
+                t->setPosition(aim);
+                KillShotImpact(zone, body);
+            }
+            Destroy(gameObject());
+            return;
+        }
+        if (rb) rb->velocity = BulletMath::HomingVelocity(pos, aim, MuzzleVelocity, bulletSpeed);
+    } else if (GameObject* locked = targetLocked.get(); locked && Homing && rb) {
+        rb->velocity = BulletMath::HomingVelocity(pos, locked->transform()->position() + targetLockedOffset,
+                                                  MuzzleVelocity, bulletSpeed);
+    }
+    if (rb) {
+        rb->velocity += WindSpeed * (Time::deltaTime * bulletSpeed);
+        if (rb->velocity.sqrMagnitude() > 0) t->setForward(rb->velocity.normalized());
+    }
+    if (bulletCam) {
+        if (GameObject* victim = targetToKill.get()) victim->transform()->setPosition(targetPosition);
+        return;
+    }
+    if (!destroyed) {
+        // Measured here as well as every frame, so that two physics steps in one frame cast over both.
+        const float moved = Vector3::Distance(pos, latestPosition);
+        runningmMagnitude = moved > 0 ? moved : 0.2f;
+        RayShoot(false);
+        if (!hited) RunningDetectTarget();
+    }
+    latestPosition = transform()->position();
+}
+
+void Bullet::Update() {
+    const float moved = Vector3::Distance(transform()->position(), latestPosition);
+    runningmMagnitude = moved > 0 ? moved : 0.2f;
+}
+
+void Bullet::SetBulletSpeed(float dist) {
+    bulletSpeed = BulletMath::KillShotSpeedFactor(dist);
+}
+
+bool Bullet::tagCheck(const std::string& tag) const {
+    return std::find(IgnoreTag.begin(), IgnoreTag.end(), tag) == IgnoreTag.end();
+}
+
+bool Bullet::tagDestroyerCheck(const std::string& tag) const {
+    return std::find(DestroyerTag.begin(), DestroyerTag.end(), tag) != DestroyerTag.end();
+}
+
+bool Bullet::hitedCheck(Collider* ob) {
+    for (const auto& c : hittedList)
+        if (c.get() == ob) return false;
+    hittedList.emplace_back(ob);
+    return true;
+}
+
+bool Bullet::RayShoot(bool first) {
+    float length = std::max(first ? FirstRaylength : runningmMagnitude, kMinCastLength);
+    Vector3 dir = initialDirection;
+    Vector3 origin = initialPosition;
+    if (!first) {
+        Rigidbody* rb = rigidBodyComp.get();
+        dir = rb ? rb->velocity.normalized() : Vector3();
+        if (dir.sqrMagnitude() == 0) dir = transform()->forward();
+        origin = transform()->position() - dir * length;
+    }
+    return CastHits(origin, dir, length, first);
+}
+
+bool Bullet::CastHits(const Vector3& origin, const Vector3& dir, float length, bool first) {
+    if (GameObject* lineTemplate = lineRenderer.get()) {
+        GameObject* line = Instantiate(lineTemplate, origin, Quaternion::identity());
+        std::ostringstream name;
+        name << "laser " << length << " direction (" << dir.x << ", " << dir.y << ", " << dir.z << ")";
+        line->setName(name.str());
+        if (auto* lr = line->GetComponent<LineRenderer>()) lr->positions = {origin, origin + dir * length};
+        Destroy(line, 10);
+    }
+
+    Physics::RaycastAll(origin, dir, hits_, length, ignoreWalkThru);
+    sorted_.clear();
+    for (size_t i = 0; i < hits_.size(); ++i) {
+        const RaycastHit& h = hits_[i];
+        Collider* col = h.collider;
+        if (!col) continue;
+        if (Vector3::Dot((h.point - initialPosition).normalized(), initialDirection) <= 0.5f) continue;
+        if (!tagCheck(col->tag())) continue;
+        if (col->gameObject() == gameObject()) continue;
+        if (!hitedCheck(col)) continue;
+        sorted_.push_back(
+            {static_cast<int>(i), Vector3::Distance(initialPosition, h.point), col->gameObject()->name()});
+    }
+    std::sort(sorted_.begin(), sorted_.end(),
+              [](const casthit& a, const casthit& b) { return a.distance < b.distance; });
+
+    bool processed = false;
+    for (const casthit& entry : sorted_) {
+        if (hitcount >= HitCountMax) break;
+        const RaycastHit hit = hits_[entry.index];
+        Collider* col = hit.collider;
+        processed = true;
+        (first ? firsthited : hited) = true;
+        targetLocked = nullptr;
+
+        if (Rigidbody* body = col->attachedRigidbody())
+            body->AddForce(dir * (static_cast<float>(HitForce) * Time::deltaTime), ForceMode::Force);
+        if (BulletHiter* receiver = col->GetComponent<BulletHiter>()) {
+            ActionPreset* p = actionPreset.get();
+            if (p && !firsthited && receiver->HasAction) {
+                p->BaseDistance = receiver->BaseActionDistance;
+                p->TargetHited(this, receiver, hit.point);
+            }
+            receiver->OnHit(hit, this);
+        }
+        objectToDestroy = col->gameObject();
+        if (!bulletCam) {
+            col->SendMessageUpwards(DamageMethodName, static_cast<float>(Damage),
+                                    SendMessageOptions::DontRequireReceiver);
+            gameObject()->SendMessageUpwards(DoHitMethodName, {}, SendMessageOptions::DontRequireReceiver);
+        }
+        ++hitcount;
+        if (DestroyWhenHit || hitcount >= HitCountMax || tagDestroyerCheck(col->tag())) destroyed = true;
+    }
+    if (destroyed) {
+        if (ActionPreset* p = actionPreset.get()) p->OnBulletDestroy();
+        Destroy(gameObject(), DestroyDuration);
+    }
+    return processed;
+}
+
+void Bullet::DetectTarget() {
+    if (!cam) return;
+    Transform* t = transform();
+    RaycastHit hit;
+    if (!Physics::Raycast(t->position(), t->forward(), hit, FirstRaylength)) return;
+    Collider* col = hit.collider;
+    if (!col || !col->CompareTag("Enemy")) return;
+    auto* zone = col->GetComponent<Hit_BodyKit>();
+    DamageManagerKit* manager = zone ? zone->damageManage.get() : nullptr;
+    if (!manager) return;
+    const int mult = static_cast<int>(zone->DamageMult);
+    const Vector3 struck = hit.transform ? hit.transform->position() : col->transform()->position();
+    const float dist = Vector3::Distance(t->position(), struck);
+    if (Damage * mult - manager->hp < 0) {
+        manager->Shot(zone->hitPoint, zone->bonusPoint);
+        ApplyDirectHit(zone, col->gameObject());
+    } else if (dist > kKillShotRange) {
+        StartKillShot(hit, zone, dist);
+    } else {
+        ApplyDirectHit(zone, col->gameObject());
+    }
+}
+
+void Bullet::ApplyDirectHit(Hit_BodyKit* zone, GameObject* struck) {
+    Rigidbody* rb = GetComponent<Rigidbody>();
+    if (DamageManagerKit* manager = zone->damageManage.get())
+        manager->ApplyDamage(Damage * static_cast<int>(zone->DamageMult), rb ? rb->velocity : Vector3(),
+                             struck, HitDistance);
+    zone->OnHit(transform(), this);
+}
+
+void Bullet::StartKillShot(const RaycastHit& hit, Hit_BodyKit* zone, float dist) {
+    Collider* col = hit.collider;
+    GameObject* victim = zone->damageManage->gameObject();
+    targetToKill = victim;
+    targetPosition = victim->transform()->position();
+    target = col->transform();
+    GamePlayScene* scene = GamePlayScene::instance.get();
+    if (scene)
+        if (GameObject* fps = scene->fpsCamera.get()) fps->SetActive(false);
+    cam->SetActive(true);
+    bulletCam = true;
+    objectToDestroy = col->gameObject();
+    SetBulletSpeed(dist);
+    if (scene) scene->DisableUI();
+    PlayCamState(cam.get(), "Start");
+    if (scene) scene->FreezeAll();
+
+    killZone_ = col;
+    killPointOffset_ = col->transform()->InverseTransformPoint(hit.point);
+    // The flight takes dist / speed seconds; a shorter life set by the rifle would end it in the air.
+    const float flight = hit.distance / std::max(MuzzleVelocity * bulletSpeed, 1e-3f);
+    if (auto* timer = GetComponent<DestroyAfter>()) timer->Restart(flight * 1.5f + 2.0f);
+}
+
+void Bullet::KillShotImpact(Collider* other, Hit_BodyKit* zone) {
+    Rigidbody* rb = rigidBodyComp.get();
+    const Vector3 velocity = rb ? rb->velocity : Vector3();
+    if (auto* mesh = GetComponentInChildren<MeshRenderer>()) mesh->setEnabled(false);
+    if (rb) rb->isKinematic = true;
+    if (DamageManagerKit* manager = zone->damageManage.get()) {
+        manager->Shot(zone->hitPoint, zone->bonusPoint);
+        manager->ApplyDamage(Damage * static_cast<int>(zone->DamageMult), velocity, other->gameObject(),
+                             HitDistance);
+    }
+    zone->OnHit(transform(), this);
+
+    if (GameObject* c = cam.get()) {
+        GameObject* holder = GameObject::Create("BulletCamHolder");
+        holder->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
+        c->transform()->SetParent(holder->transform());
+        DestroyAfter::Schedule(holder, 2);
+        c->transform()->LookAt(other->transform()->position());
+        PlayCamState(c, "End");
+        if (hitSound)
+            if (auto* source = c->GetComponent<AudioSource>()) source->PlayOneShot(hitSound, 1);
+    }
+    if (GamePlayScene* scene = GamePlayScene::instance.get()) scene->UnFreezeAll();
+    bulletCam = false;
+    killZone_ = nullptr;
+}
+
+void Bullet::OnTriggerEnter(Collider* other) {
+    if (!other || impacted_) return;
+    if (other->CompareTag("Enemy")) {
+        if (bulletCam) {
+            auto* zone = other->GetComponent<Hit_BodyKit>();
+            if (!zone) return;  // not a body zone: fly on to the zone the kill was decided on
+            KillShotImpact(other, zone);
+        } else {
+            DeliverLastSegment();
+        }
+    } else {
+        if (bulletCam) return;
+        DeliverLastSegment();
+    }
+    impacted_ = true;
+    Destroy(gameObject());
+}
+
+void Bullet::DeliverLastSegment() {
+    if (destroyed) return;
+    Rigidbody* rb = rigidBodyComp.get();
+    Vector3 dir = rb ? rb->velocity.normalized() : Vector3();
+    if (dir.sqrMagnitude() == 0) dir = transform()->forward();
+    const Vector3 pos = transform()->position();
+    const float moved = std::max(Vector3::Distance(pos, latestPosition), kMinCastLength);
+    // Reach past the centre by the trigger's size: the trigger touched something the centre has not.
+    float reach = 0;
+    if (auto* own = GetComponent<Collider>()) {
+        const Vector3 e = own->bounds().extents;
+        reach = std::max({e.x, e.y, e.z});
+    }
+    CastHits(pos - dir * moved, dir, moved + reach, false);
+}
+
+void Bullet::OnDestroy() {
+    // A kill-shot flight that ends without its impact must not leave the world frozen.
+    if (bulletCam)
+        if (GamePlayScene* scene = GamePlayScene::instance.get()) scene->UnFreezeAll();
+}
+
+void Bullet::ScanForReceivers(float length, bool inFlight) {
+    Transform* t = transform();
+    Physics::RaycastAll(t->position(), t->forward(), hits_, length);
+    for (const RaycastHit& h : hits_) {
+        Collider* col = h.collider;
+        if (!col || !tagCheck(col->tag()) || col->gameObject() == gameObject()) continue;
+        BulletHiter* receiver = col->GetComponent<BulletHiter>();
+        if (!receiver || !receiver->HasAction) continue;
+        ActionPreset* p = actionPreset.get();
+        if (!p || firsthited) return;
+        if (inFlight && targetdetected) return;
+        p->BaseDistance = receiver->BaseActionDistance;
+        if (inFlight) {
+            p->TargetDetected(this, receiver, h.point);
+            targetdetected = true;
+            targetLocked = nullptr;
+        } else {
+            p->FirstDetected(this, receiver, h.point);
+        }
+    }
+}
+
+void Bullet::FirstDetectTarget() {
+    ScanForReceivers(DetectorLength, false);
+}
+
+void Bullet::RunningDetectTarget() {
+    ScanForReceivers(RunningRaylength, true);
+}
+
+void Bullet::PredictionTrajectory() {
+    const Vector3 g = Physics::gravity();
+    const int n = static_cast<int>(DetectorLength);
+    const float speed = initialVelocity.magnitude();
+    if (n < 1 || speed <= 0) return;
+    const float h = 1.0f / speed;
+    Vector3 p = initialPosition;
+    Vector3 v = initialVelocity;
+    for (int i = 1; i <= n; ++i) {
+        const BulletMath::PredictionStep next = BulletMath::Predict(p, v, g, WindSpeed, h);
+        if (RayPrediction(p, next.position, initialPosition, h)) return;
+        v = next.velocity;
+        p = next.position;
+    }
+}
+
+bool Bullet::RayPrediction(Vector3 lastpos, Vector3 currentpos, Vector3, float) {
+    Physics::RaycastAll(lastpos, (currentpos - lastpos).normalized(), hits_, 1);
+    for (const RaycastHit& h : hits_) {
+        if (!h.collider) continue;
+        BulletHiter* receiver = h.collider->GetComponent<BulletHiter>();
+        if (!receiver || !receiver->HasAction) continue;
+        targetLocked = receiver->gameObject();
+        targetLockedOffset = h.point - receiver->transform()->position();
+        if (ActionPreset* p = actionPreset.get(); p && !firsthited) {
+            p->BaseDistance = receiver->BaseActionDistance;
+            p->FirstDetected(this, receiver, h.point);
+            return true;
+        }
+    }
+    return false;
+}
+
+LS_COMPONENT(Bullet);
+
+}  // namespace ls
