@@ -132,15 +132,15 @@ void UISystem::Walk(Transform* t, const Rect& parentLocal, const Affine& m, floa
         for (const auto& comp : go->components())
             if (KindOf(comp.get()) == Kind::Graphic)
                 if (auto* g = static_cast<Graphic*>(comp.get()); g->isActiveAndEnabled())
-                    elements_.push_back({g, screen, scale});
+                    elements_.push_back({g, Ref<Graphic>(g), screen, scale});
     for (Transform* child : t->children()) Walk(child, local, mine, scale, screenH, false);
 }
 
 Graphic* UISystem::HitTest(Vector2 p) const {
     for (size_t i = elements_.size(); i-- > 0;) {
         const Element& e = elements_[i];
-        Graphic* g = e.graphic;
-        if (!g->raycastTarget || !g->isActiveAndEnabled() || g->gameObject()->layer() != LayerMask::kUI)
+        Graphic* g = e.handle.get();
+        if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || g->gameObject()->layer() != LayerMask::kUI)
             continue;
         if (Inside(e.screen, p)) return g;
     }

@@ -56,7 +56,8 @@ public:
 
 private:
     struct Element {
-        Graphic* graphic;
+        Graphic* graphic;     // drawn right after the layout, while it surely lives
+        Ref<Graphic> handle;  // hit tests may come frames later, after it was destroyed
         Rect screen;
         float scale;
     };

@@ -190,12 +190,18 @@ TEST_F(CanvasTest, DrawsInHierarchyOrderUnderTheImmediatePass) {
     const float mid = (l.quads.front().rect.x + l.quads.back().rect.xMax()) / 2;
     EXPECT_NEAR(mid, 640, 3);
 
+    // Asked after the top image went at the end of a frame (no layout since), the ray passes over what is
+    // gone to what is still there.
+    Destroy(top->gameObject());
+    world.Frame();
+    EXPECT_EQ(UISystem::Get()->Raycast(Centre()), back);
+
     // A canvas sorted below draws first.
     GameObject* under = GameObject::Create("Under");
     under->AddComponent<Canvas>()->sortingOrder = -1;
     MakeImage("Sky", {0, 0}, {1280, 720}, under->transform());
     world.Frame();
-    ASSERT_EQ(Drawn().size(), 4u);
+    ASSERT_EQ(Drawn().size(), 3u);
     EXPECT_EQ(Drawn()[0].rect, Rect(0, 0, 1280, 720));
 }
 
