@@ -399,7 +399,8 @@ void WorldImpl::RebuildCompound(BodyProxy& b) {
     // One convex part at the centre of mass, unturned, is simulated as itself: Bullet's own pair
     // algorithms then need no compound wrapper (which allocates per new contact pair) and its
     // continuous detection applies.
-    b.direct = b.parts.size() == 1 && !b.parts[0]->build.concave && NearlyIdentity(b.parts[0]->toBody);
+    b.direct = b.parts.size() == 1 && !b.partMoves && !b.parts[0]->build.concave &&
+               NearlyIdentity(b.parts[0]->toBody);
     body->setCollisionShape(b.direct ? b.parts[0]->build.shape.get() : b.compound.get());
     b.kinematic = rb->isKinematic;
     int flags = body->getCollisionFlags() &
@@ -624,7 +625,12 @@ void WorldImpl::SyncTransforms() {
                     Transform* bt = b.rb->transform();
                     btTransform rel = b.ObjectPoseToBody(bt->position(), bt->rotation()).inverse() * w;
                     if (b.direct) {
-                        if (!NearlyIdentity(rel)) rebuild = true;  // moved off the centre: a compound now
+                        if (!NearlyIdentity(rel)) {
+                            // Moved within its body (an animated bone): a compound from now on, which
+                            // follows such moves without a rebuild.
+                            b.partMoves = true;
+                            rebuild = true;
+                        }
                     } else if (!NearlySame(rel, p.toBody)) {
                         p.toBody = rel;
                         b.compound->updateChildTransform(p.childIndex, rel, true);

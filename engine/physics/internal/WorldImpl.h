@@ -81,9 +81,10 @@ struct BodyProxy {
     uint32_t poseVersion = 0;
     bool compoundDirty = true;
     bool inWorld = false;
-    float ccdRadius = 0;  // swept each step by continuous detection; 0 when discrete
-    bool direct = false;  // the body's shape is its one part's own, not the compound
-    bool moved = false;   // pose set from the outside before this step: write it back even when asleep
+    float ccdRadius = 0;     // swept each step by continuous detection; 0 when discrete
+    bool direct = false;     // the body's shape is its one part's own, not the compound
+    bool partMoves = false;  // a part has moved within the body: keep the compound
+    bool moved = false;      // pose set from the outside before this step: write it back even when asleep
     // Parameters as last applied.
     float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
     bool useGravity = true, kinematic = false;
