@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Image.h"
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/ActionCamera.h"
 #include "game/creatures/EnemyAI.h"
@@ -66,6 +67,11 @@ void DamageManagerKit::ApplyDamage(int damage, GameObject* attacker) {
     if (CompareTag("Player")) {
         PainFade* pain = fader.get();
         if (!pain || !pain->IsFading()) PlayFirstHitSound();
+        if (healthBar) {
+            if (GameObject* filler = healthBarFiller.get())
+                if (auto* image = filler->GetComponent<Image>())
+                    image->fillAmount = maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0.0f;
+        }
         if (attacker) ApplyHitDirection(attacker->transform());
     } else if (CompareTag("civilian")) {
         PlayFirstHitSound();

@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
 #include "game/creatures/CreatureTestKit.h"
 
 using namespace ls;
@@ -149,9 +150,13 @@ TEST_F(DamageManagerTest, PlayerKilledByACreature) {
     GameObject* ragdoll = GameObject::Create("PlayerRagdoll");
     ragdoll->SetActive(false);
     dm->deadbody = {ragdoll};
+    dm->healthBar = GameObject::Create("PlayerBar");
+    dm->healthBarFiller = GameObject::Create("PlayerBarFill", dm->healthBar->transform());
+    auto* fill = dm->healthBarFiller->AddComponent<Image>();
     Frames(1);
 
     dm->ApplyDamage(60);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.4f);
     dm->ApplyDamage(60);
     EXPECT_EQ(dm->hp, -20);
     Frames(1);

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/ActionCamera.h"
+#include "game/bulletcam/Environment.h"
 #include "game/creatures/CreatureTestKit.h"
 #include "game/weapons/Hit_BodyKit.h"
 
@@ -169,6 +170,36 @@ TEST_F(TrexTest, CreatureWithAMissingRagdollTemplateIsRefusedAtLoad) {
     EXPECT_NE(err.find("Broken.json"), std::string::npos) << err;
     EXPECT_NE(err.find("/Beast"), std::string::npos) << err;
     EXPECT_NE(err.find("deadbody"), std::string::npos) << err;
+}
+
+// The range: creatures 25, 120 and 300 units out from the player's spot, each head in a clear line of
+// fire from there; a practice box; the wind holder registered.
+TEST_F(TrexTest, RangeSceneHasItsTargetsInClearLinesOfFire) {
+    LogCapture log;
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneNow("Range", err)) << err;
+    Frames(2);
+    EXPECT_EQ(log.ErrorCount(), 0);
+    GameObject* camera = GameObject::FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    const Vector3 eye = camera->transform()->position();
+    EXPECT_TRUE(AS_SniperKit::Environment);
+    for (float d : {25.0f, 120.0f, 300.0f}) {
+        SCOPED_TRACE(d);
+        GameObject* trex = GameObject::Find("Trex " + std::to_string(static_cast<int>(d)));
+        ASSERT_NE(trex, nullptr);
+        Vector3 flat = trex->transform()->position() - eye;
+        flat.y = 0;
+        EXPECT_NEAR(flat.magnitude(), d, 0.1f);
+        Transform* head = trex->transform()->Find("Head");
+        const Vector3 toHead = head->position() - eye;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(eye, toHead.normalized(), hit, toHead.magnitude() + 5));
+        EXPECT_EQ(hit.collider->gameObject(), head->gameObject());
+    }
+    GameObject* box = GameObject::Find("Practice Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->GetComponent<BulletHiter>(), nullptr);
 }
 
 }  // namespace
