@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeBuilder.h"
 
 using namespace ls;
 using ls::testing::PhysicsTest;
@@ -20,8 +21,6 @@ TEST_F(RigidbodyTest, FallingBodyLandsAndRestsOnBox) {
     EXPECT_NEAR(ball->transform()->position().x, 0.0f, 0.01f);
     EXPECT_LT(rb->velocity.magnitude(), 0.05f);
 }
-
-}  // namespace
 
 TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
     struct Case {
@@ -54,3 +53,74 @@ TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
         Steps(1);
     }
 }
+
+// Counts collision enters on its object.
+class EnterCount : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision&) override { ++count; }
+    int count = 0;
+};
+LS_COMPONENT(EnterCount);
+
+TEST_F(RigidbodyTest, BodiesOfEveryMakeUpLandAndRest) {
+    struct Case {
+        const char* what;
+        float restY;  // of the body's object
+        bool animated;
+        int enters = 1;  // one per pair of colliders that meets
+    };
+    const Case cases[] = {
+        {"sphere on the object", 0.5f, false},
+        {"box on a child below it", 1.5f, false},
+        {"capsule on a child turned on its side", 0.25f, false},
+        {"two boxes on children", 0.5f, false, 2},
+        {"box on a child that moves within the body", 1.5f, true},
+    };
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = GameObject::Create("Body");
+        go->transform()->setPosition({0, 3, 0});
+        auto* log = go->AddComponent<EnterCount>();
+        auto* rb = go->AddComponent<Rigidbody>();
+        Transform* moving = nullptr;
+        auto child = [&](const Vector3& at) {
+            GameObject* ch = GameObject::Create("Part", go->transform());
+            ch->transform()->setLocalPosition(at);
+            return ch;
+        };
+        switch (&c - cases) {
+            case 0:
+                go->AddComponent<SphereCollider>();
+                break;
+            case 1:
+                child({0, -1, 0})->AddComponent<BoxCollider>();
+                break;
+            case 2: {
+                GameObject* ch = child({0, 0, 0});
+                ch->transform()->setLocalEulerAngles({0, 0, 90});
+                ch->AddComponent<CapsuleCollider>()->radius = 0.25f;
+                break;
+            }
+            case 3:
+                child({-1, 0, 0})->AddComponent<BoxCollider>();
+                child({1, 0, 0})->AddComponent<BoxCollider>();
+                break;
+            default:
+                moving = child({0, -1, 0})->transform();
+                moving->gameObject()->AddComponent<BoxCollider>();
+                break;
+        }
+        for (int i = 0; i < 200; ++i) {
+            if (moving) moving->setLocalPosition({0.2f * std::sin(i * 0.1f), -1, 0});
+            Steps(1);
+        }
+        EXPECT_NEAR(go->transform()->position().y, c.restY, 0.03f);
+        EXPECT_LT(rb->velocity.magnitude(), c.animated ? 0.3f : 0.05f);
+        EXPECT_EQ(log->count, c.enters) << "the landing, kept";
+        Destroy(go);
+        Steps(1);
+    }
+}
+
+}  // namespace
