@@ -11,10 +11,13 @@ public:
     float Speed = 10;
 
     void Update() override;
+    // For a speed slider's value-changed event.
+    void SetSpeed(float speed) { Speed = speed; }
 
     template <class B>
     static void Describe(B& b) {
         b.Field("Speed", &FreeCameraKit::Speed);
+        b.Method("SetSpeed", &FreeCameraKit::SetSpeed);
     }
 };
 

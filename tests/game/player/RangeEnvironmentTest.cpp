@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/input/InputInjector.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
@@ -11,11 +12,13 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/player/FreeCameraKit.h"
 
 using namespace ls;
 
-TEST(RangeEnvironment, LoadsWithLevelGroundDownTheLaneAClearViewAndAFreeCamera) {
+TEST(RangeEnvironment, LoadsWithLevelGroundDownTheLaneAClearViewAndAFreeCameraOnASpeedSlider) {
     World world;
     LogCapture log;
     std::string err;
@@ -57,4 +60,23 @@ TEST(RangeEnvironment, LoadsWithLevelGroundDownTheLaneAClearViewAndAFreeCamera) 
     ASSERT_NE(drawn, nullptr);
     EXPECT_TRUE(drawn->Sees(terrain->GetComponent<MeshRenderer>()));
     EXPECT_TRUE(RenderSettings::fog);
+
+    // The HUD's speed slider sets the free camera's speed, from a press on the slider as from code.
+    auto* fly = cam->GetComponent<FreeCameraKit>();
+    const GameObject* speed = GameObject::Find("Speed");
+    ASSERT_NE(speed, nullptr);
+    auto* slider = speed->GetComponent<Slider>();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->value(), fly->Speed) << "the slider starts at the camera's speed";
+    EXPECT_EQ(GameObject::Find("Speed Label")->GetComponent<Text>()->text, "Fly speed");
+    InputInjector::MoveMouse({200, 28});  // three quarters along the slider, 20 px up from the bottom left
+    InputInjector::MouseButton(0, true);
+    world.Frame();
+    InputInjector::MouseButton(0, false);
+    world.Frame();
+    EXPECT_GT(slider->value(), 25);
+    EXPECT_EQ(fly->Speed, slider->value());
+    slider->setValue(3);
+    EXPECT_EQ(fly->Speed, 3);
+    EXPECT_EQ(log.ErrorCount(), 0);
 }
