@@ -17,8 +17,7 @@ Rect RectTransform::Place(const Rect& parent, Vector2 aMin, Vector2 aMax, Vector
 
 bool RectTransform::ContainsScreenPoint(Vector2 p) const {
     const Vector2 down{p.x, static_cast<float>(Screen::height()) - p.y};
-    const Rect& r = screenRect_;
-    return down.x >= r.x && down.x <= r.xMax() && down.y >= r.y && down.y <= r.yMax();
+    return screenRect_.Contains(down);
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {

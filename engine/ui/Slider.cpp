@@ -60,8 +60,7 @@ void Slider::OnPointerDown(const PointerEventData& e) {
     grabOffset_ = {};
     if (RectTransform* h = handleRect.get()) {
         const Rect& r = h->screenRect();
-        if (e.position.x >= r.x && e.position.x <= r.xMax() && e.position.y >= r.y &&
-            e.position.y <= r.yMax()) {
+        if (r.Contains(e.position)) {
             grabOffset_ = e.position - r.center();
             return;  // taken by the handle: the value moves with the drag only
         }

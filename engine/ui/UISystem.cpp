@@ -21,8 +21,9 @@ void Remove(std::vector<T*>& v, T* p) {
     if (it != v.end()) v.erase(it);
 }
 
+// Half-open, so neighbours sharing an edge never both catch a point and empty rectangles catch none.
 bool Inside(const Rect& r, Vector2 p) {
-    return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
+    return r.Contains(p);
 }
 
 Vector2 ScreenDown(Vector2 bottomLeft) {
@@ -118,7 +119,10 @@ void UISystem::Walk(Transform* t, const Rect& parentLocal, const Affine& m, floa
             mine.scale = {m.scale.x * s.x, m.scale.y * s.y};
         }
     }
-    const Vector2 lo = mine.Apply({local.x, local.y}), hi = mine.Apply({local.xMax(), local.yMax()});
+    // A rectangle squeezed below nothing by its margins shows nothing (instead of turning inside out).
+    const Vector2 lo = mine.Apply({local.x, local.y});
+    const Vector2 hi =
+        mine.Apply({local.x + std::max(0.0f, local.width), local.y + std::max(0.0f, local.height)});
     const Rect canvas(std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x),
                       std::abs(hi.y - lo.y));
     const Rect screen(canvas.x * scale, screenH - canvas.yMax() * scale, canvas.width * scale,

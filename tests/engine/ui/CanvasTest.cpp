@@ -260,6 +260,13 @@ TEST_F(CanvasTest, ScaledElementsScaleTheirChildrenAboutTheirPivot) {
     EXPECT_EQ(panel->screenRect(), Rect(540, 310, 200, 100));
     EXPECT_EQ(child->screenRect(), Rect(720, 310, 20, 10));
     EXPECT_EQ(child->rect(), Rect(-40, -20, 40, 20));  // its own size is not scaled
+    // Margins wider than the parent leave nothing to draw or hit, not a rectangle turned inside out.
+    RectTransform* squeezed = Element("Squeezed", panel->transform(), {}, {});
+    squeezed->Stretch(300, 0, 300, 0);
+    squeezed->gameObject()->AddComponent<Image>();
+    world.Frame();
+    EXPECT_EQ(squeezed->screenRect().width, 0);
+    EXPECT_EQ(UISystem::Get()->Raycast(Centre()), panel->GetComponent<Image>());
 }
 
 TEST_F(CanvasTest, SceneFileBuildsACanvasWithTextImageButtonAndSlider) {
