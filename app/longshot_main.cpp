@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     }
     if (!opt.dataDir.empty()) DataFolder::SetPath(opt.dataDir);
 
+    // OpenAL Soft's own log would add its lines to ours when no sound device can be opened.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+
     bool headless = opt.headless;
     std::unique_ptr<Window> window;
     if (!headless) {

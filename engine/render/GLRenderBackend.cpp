@@ -669,6 +669,10 @@ bool GLRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
     return true;
 }
 
+void GLRenderBackend::Finish() {
+    glFinish();
+}
+
 bool GLRenderBackend::Screenshot(const std::string& path, std::string& error) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;

@@ -44,6 +44,9 @@ public:
     // The last finished frame, RGBA8, bottom row first; false before the first frame.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
+    // Waits until the GPU has finished everything asked of it (for timing).
+    void Finish();
+
     // Off: every mesh renderer is its own draw call (for comparing what batching saves).
     bool batching = true;
     const GLFrameStats& lastFrameStats() const { return last_; }

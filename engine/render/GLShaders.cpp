@@ -36,8 +36,11 @@ out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    // Inverse transpose keeps normals perpendicular under non-uniform scale.
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // Dividing by each axis's squared scale is the inverse transpose of a rotation-and-scale matrix, so
+    // normals stay perpendicular under non-uniform scale without a matrix inverse per vertex.
+    mat3 m = mat3(aModel);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(s2, vec3(1e-12)));
     vUV = aUV * uTexST.xy + uTexST.zw;
     vColor = aColor;
     gl_Position = uViewProj * world;

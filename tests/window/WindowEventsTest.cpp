@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -257,6 +261,58 @@ TEST_F(WindowEventsTest, ClosingTheWindowQuitsAndSettingsReachTheWindow) {
     world.Frame(1.0f / 60);
     EXPECT_TRUE(window->closeRequested());
     EXPECT_TRUE(world.quitRequested);
+}
+
+}  // namespace
+
+namespace {
+
+// OpenAL Soft reads its configuration once per process, so each case needs a process of its own (ctest
+// runs every test so); a second case in the same process skips.
+bool FirstSoundCaseInProcess() {
+    static bool used = false;
+    const bool first = !used;
+    used = true;
+    return first;
+}
+
+void UseOpenALDrivers(const char* drivers, const std::string& wav) {
+    const std::string conf =
+        (std::filesystem::temp_directory_path() / "longshot-window-alsoft.conf").string();
+    std::ofstream(conf) << "[general]\ndrivers = " << drivers << "\n[wave]\nfile = " << wav << "\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", drivers, 1);
+    setenv("ALSOFT_LOGLEVEL", "0", 1);
+    unsetenv("LONGSHOT_AUDIO");
+    AudioSystem::SetPreferredBackend(AudioBackendKind::Auto);
+}
+
+// A windowed world plays through OpenAL Soft (its wave-file output stands in for a sound card).
+TEST(WindowedSoundTest, WindowedWorldsPlayThroughTheSoundDevice) {
+    if (!FirstSoundCaseInProcess()) GTEST_SKIP() << "OpenAL Soft was set up by another case of this process";
+    const std::string wav = (std::filesystem::temp_directory_path() / "longshot-window-sound.wav").string();
+    UseOpenALDrivers("wave", wav);
+    {
+        World world(WindowedWorld());
+        const AudioSystem* audio = world.GetSubsystem<AudioSystem>();
+        ASSERT_NE(audio, nullptr);
+        if (!audio->hasDevice()) GTEST_SKIP() << "OpenAL Soft's wave output is not available";
+        EXPECT_STREQ(audio->backendName(), "openal");
+    }
+    std::filesystem::remove(wav);
+}
+
+// Without any device the world falls back to the null backend, saying so in one line.
+TEST(WindowedSoundTest, NoSoundDeviceFallsBackToSilenceWithOneLine) {
+    if (!FirstSoundCaseInProcess()) GTEST_SKIP() << "OpenAL Soft was set up by another case of this process";
+    UseOpenALDrivers("no-such-driver", "/nonexistent/longshot.wav");
+    LogCapture log;
+    World world(WindowedWorld());
+    EXPECT_FALSE(world.GetSubsystem<AudioSystem>()->hasDevice());
+    EXPECT_STREQ(world.GetSubsystem<AudioSystem>()->backendName(), "null");
+    EXPECT_EQ(log.Count("no audio device"), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+    world.RunFrames(2);  // and the world runs on, silent
 }
 
 }  // namespace

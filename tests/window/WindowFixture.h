@@ -30,6 +30,13 @@ struct Picture {
     }
 };
 
+// A world that takes the installed window's renderer, input and sound device, as the game's does.
+inline WorldOptions WindowedWorld() {
+    WorldOptions wo;
+    wo.headless = false;
+    return wo;
+}
+
 // Opens a real window (an X server such as xvfb-run's is needed) and makes worlds draw into it. Without a
 // display every test of the program is skipped, saying why.
 class WindowTest : public ::testing::Test {
@@ -47,11 +54,7 @@ protected:
     }
     void TearDown() override { AudioSystem::SetPreferredBackend(AudioBackendKind::Auto); }
 
-    static WorldOptions Windowed() {
-        WorldOptions wo;
-        wo.headless = false;
-        return wo;
-    }
+    static WorldOptions Windowed() { return WindowedWorld(); }
     GLRenderBackend& gl() {
         EXPECT_NE(window->backend(), nullptr) << "the world did not take the window's renderer";
         return *window->backend();

@@ -1,0 +1,140 @@
+// A rendered frame at 1280 x 720 through the OpenGL backend, with batching (one instanced call per mesh
+// and material) and without (one call per renderer): the fixture range scene, and a field of a thousand
+// primitive parts. Needs a display: run under `xvfb-run -a build/window-rel/bench/bench_render`.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Asset.h"
+#include "engine/core/BuildSettings.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "tests/support/AllocationCounter.h"
+
+LS_DEFINE_ALLOCATION_COUNTER
+
+using namespace ls;
+
+namespace {
+
+Window* TheWindow(std::string& error) {
+    static std::unique_ptr<Window> window;
+    static std::string why;
+    if (!window && why.empty()) {
+        WindowOptions o;
+        o.samples = 4;
+        window = Window::Open(o, why);
+        if (window) {
+            window->Install();
+            AudioSystem::SetPreferredBackend(AudioBackendKind::Null);
+            Application::targetFrameRate = -1;
+        }
+    }
+    error = why;
+    return window.get();
+}
+
+// A thousand parts in four materials and three shapes over a ground plane, lit by the sun: what a busy
+// level built from primitives puts in front of the camera.
+void BuildField() {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->setTag("MainCamera");
+    cam->transform()->setPosition({0, 12, -45});
+    cam->transform()->setEulerAngles({15, 0, 0});
+    cam->AddComponent<Camera>();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    std::shared_ptr<Material> mats[4];
+    const Color colors[4] = {{0.8f, 0.2f, 0.1f}, {0.2f, 0.6f, 0.2f}, {0.3f, 0.3f, 0.8f}, {0.7f, 0.6f, 0.3f}};
+    for (int i = 0; i < 4; ++i) {
+        mats[i] = std::make_shared<Material>();
+        mats[i]->color = colors[i];
+    }
+    GameObject* ground = CreatePrimitive(PrimitiveType::Plane, "Ground");
+    ground->transform()->setLocalScale({12, 1, 12});
+    const PrimitiveType shapes[3] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder};
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* go = CreatePrimitive(shapes[i % 3]);
+        go->transform()->setPosition(
+            {(i % 40) * 2.0f - 39, 0.5f + (i / 40 % 5), (i / 200) * 6.0f + (i / 40 % 5)});
+        go->transform()->setEulerAngles({0, i * 7.0f, 0});
+        go->GetComponent<MeshRenderer>()->setSharedMaterial(mats[(i / 3) % 4]);
+    }
+}
+
+void RunFrames(benchmark::State& state, World& world, GLRenderBackend& gl) {
+    gl.batching = state.range(0) != 0;
+    for (int i = 0; i < 10; ++i) world.Frame(1.0f / 60);
+    gl.Finish();
+    ls::testing::AllocationScope allocations;
+    for (auto _ : state) {
+        world.Frame(1.0f / 60);
+        gl.Finish();  // the frame is drawn, not just queued
+    }
+    const GLFrameStats& s = gl.lastFrameStats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["mesh_calls"] = s.meshCalls;
+    state.counters["instances"] = s.instances;
+    state.counters["triangles"] = s.triangles;
+    state.counters["allocs/frame"] = static_cast<double>(allocations.count()) /
+                                     static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.SetLabel(gl.batching ? "batched" : "one call per renderer");
+}
+
+void BM_RenderFrameRange(benchmark::State& state) {
+    std::string error;
+    if (!TheWindow(error)) {
+        state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
+        return;
+    }
+    Assets::SetRoot(std::string(LONGSHOT_DEFAULT_ASSET_DIR) + "/../tests/fixtures/window");
+    BuildSettings::Reload();
+    WorldOptions wo;
+    wo.headless = false;
+    World world(wo);
+    if (!world.LoadSceneNow("Yard", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RunFrames(state, world, *TheWindow(error)->backend());
+    Assets::SetRoot(LONGSHOT_DEFAULT_ASSET_DIR);
+    BuildSettings::Reload();
+}
+BENCHMARK(BM_RenderFrameRange)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_RenderFrameThousandParts(benchmark::State& state) {
+    std::string error;
+    if (!TheWindow(error)) {
+        state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
+        return;
+    }
+    WorldOptions wo;
+    wo.headless = false;
+    World world(wo);
+    BuildField();
+    RunFrames(state, world, *TheWindow(error)->backend());
+}
+BENCHMARK(BM_RenderFrameThousandParts)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The engine's side alone: the same field collected, culled and sorted for the null backend.
+void BM_HeadlessFrameThousandParts(benchmark::State& state) {
+    World world;
+    BuildField();
+    for (int i = 0; i < 10; ++i) world.Frame();
+    for (auto _ : state) world.Frame();
+}
+BENCHMARK(BM_HeadlessFrameThousandParts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
