@@ -343,7 +343,7 @@ void Font::Parse(std::string_view text, const TextSettings& s, TextLayout& out) 
     }
 }
 
-void Font::BreakLines(float /*scale*/, bool wrap, float width, TextLayout& out) const {
+void Font::BreakLines(bool wrap, float width, TextLayout& out) const {
     out.lines.clear();
     const auto& ch = out.chars;
     const uint32_t n = static_cast<uint32_t>(ch.size());
@@ -379,6 +379,12 @@ void Font::BreakLines(float /*scale*/, bool wrap, float width, TextLayout& out) 
             lineW = 0;
             for (uint32_t m = begin; m < k; ++m) lineW += ch[m].advance;
             lastSpace = UINT32_MAX;
+            if (k > begin && lineW + ch[k].advance > limit) {
+                // The word carried over is itself too wide: it breaks here too.
+                out.lines.push_back({begin, k, trimmedWidth(begin, k)});
+                begin = k;
+                lineW = 0;
+            }
         }
         if (c == ' ') lastSpace = k;
         lineW += ch[k].advance;
@@ -397,7 +403,7 @@ void Font::Layout(std::string_view text, const TextSettings& s, TextLayout& out)
     }
     const float scale = static_cast<float>(s.fontSize) / bakeSize_;
     Parse(text, s, out);
-    BreakLines(scale, s.wordWrap && s.rect.width > 0, s.rect.width, out);
+    BreakLines(s.wordWrap && s.rect.width > 0, s.rect.width, out);
 
     const float lineH = LineHeight(s.fontSize);
     const float total = lineH * static_cast<float>(out.lines.size());

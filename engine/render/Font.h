@@ -104,7 +104,7 @@ private:
     };
     const Glyph& GlyphFor(uint32_t code) const;
     void Parse(std::string_view text, const TextSettings& s, TextLayout& out) const;
-    void BreakLines(float scale, bool wrap, float width, TextLayout& out) const;
+    void BreakLines(bool wrap, float width, TextLayout& out) const;
 
     std::shared_ptr<Texture2D> atlas_;
     std::array<Glyph, 256> glyphs_{};
