@@ -166,6 +166,42 @@ TEST_F(CharacterControllerTest, WalksUpAndDownAGentleRamp) {
     }
 }
 
+TEST_F(CharacterControllerTest, ClimbsStairsFollowsSmallDropsAndFallsOffLedges) {
+    // Along +z on a course 2 above the ground: four 0.2 stairs up to a landing, a 0.25 drop to a shelf,
+    // then a sheer drop of 2.55 to the ground.
+    const float h = 2;
+    Box("Start", {0, h / 2, 0.5f}, {3, h, 5});  // z -2 to 3
+    for (int i = 0; i < 4; ++i)
+        Box("Stair", {0, (h + 0.2f * (i + 1)) / 2, 3.25f + 0.5f * i}, {3, h + 0.2f * (i + 1), 0.5f});
+    Box("Landing", {0, (h + 0.8f) / 2, 5.75f}, {3, h + 0.8f, 1.5f});  // z 5 to 6.5, top h + 0.8
+    Box("Shelf", {0, (h + 0.55f) / 2, 7.5f}, {3, h + 0.55f, 2.0f});   // z 6.5 to 8.5, top h + 0.55
+    CharacterController* cc = Walker();
+    cc->transform()->setPosition({0, h + 1.1f, 0});
+    cc->Move({0, -0.5f, 0});
+    float highest = 0;
+    bool airborneOnShelf = false, airborneAfter = false;
+    for (int i = 0; i < 400 && Pos(cc).z < 11; ++i) {
+        world.Frame();
+        cc->SimpleMove({0, 0, 2});
+        const float z = Pos(cc).z;
+        highest = std::fmax(highest, Pos(cc).y);
+        if (z > 6.6f && z < 8.3f && !cc->isGrounded()) airborneOnShelf = true;
+        if (z > 9.0f && !cc->isGrounded()) airborneAfter = true;
+        if (z > 5.2f && z < 6.3f) {
+            EXPECT_NEAR(Pos(cc).y, h + 1.8f, 0.1f) << "up the stairs onto the landing";
+        }
+        if (z > 6.9f && z < 8.0f) {
+            EXPECT_NEAR(Pos(cc).y, h + 1.55f, 0.1f) << "down onto the shelf";
+        }
+    }
+    EXPECT_GT(Pos(cc).z, 10.5f) << "walked the whole way";
+    EXPECT_LT(highest, h + 1.8f + cc->skinWidth + 0.05f) << "no hop at the stairs";
+    EXPECT_FALSE(airborneOnShelf) << "a drop within the step offset is followed, not fallen";
+    EXPECT_TRUE(airborneAfter) << "a high ledge is stepped off into the air";
+    EXPECT_NEAR(Pos(cc).y, 1.0f, cc->skinWidth + 0.01f) << "landed on the ground";
+    EXPECT_TRUE(cc->isGrounded());
+}
+
 TEST_F(CharacterControllerTest, BlocksAtCeilingsAndReportsAbove) {
     Box("Ceiling", {0, 2.5f, 0}, {10, 0.2f, 10});  // underside at 2.4
     CharacterController* cc = Walker();
