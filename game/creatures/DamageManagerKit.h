@@ -8,10 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
+#include "game/gameplay/PainFade.h"
 
 namespace ls {
-
-class PainFade;
 
 // Hit-direction indicator code for the signed angle (degrees) from the player's look to the attacker's
 // facing: 4 left, 3 right, 2 back, 1 front. The bands are deliberately lopsided.
@@ -69,6 +68,7 @@ public:
         b.Field("hitvelocity", &DamageManagerKit::hitvelocity);
         b.Field("hitobject", &DamageManagerKit::hitobject);
         b.Field("bloodPrefab", &DamageManagerKit::bloodPrefab);
+        b.Field("fader", &DamageManagerKit::fader);
     }
 
 private:

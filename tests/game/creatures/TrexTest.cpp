@@ -63,12 +63,20 @@ TEST_F(TrexTest, ZonesCarryTheirCodesLabelsAndFindTheCreature) {
     }
     EXPECT_EQ(zonesPerCode.size(), 5u) << "head, body, arms, legs and hindquarters";
     EXPECT_EQ(trex->transform()->Find("Head")->GetComponent<Hit_BodyKit>()->DamageMult, 10.0f);
+
+    // Its health bar shows from the first bullet hit.
+    ASSERT_TRUE(dm->healthBar);
+    EXPECT_FALSE(dm->healthBar->activeSelf());
+    EXPECT_FALSE(dm->ApplyDamage(40, Vector3(), trex->transform()->Find("Body")->gameObject(), 50.0f));
+    EXPECT_TRUE(dm->healthBar->activeSelf());
+    EXPECT_FLOAT_EQ(dm->healthBarFiller->transform()->localScale().x, 0.6f);
 }
 
 TEST_F(TrexTest, RagdollHasABoneForEveryPartOfTheLivingModel) {
     GameObject* alive = Template("templates/Trex.json");
     GameObject* ragdoll = Template("templates/TrexRagdoll.json");
     for (Transform* part : alive->transform()->children()) {
+        if (!part->GetComponent<Hit_BodyKit>()) continue;  // the health bar has no bone
         SCOPED_TRACE(part->gameObject()->name());
         Transform* bone = ragdoll->transform()->Find(part->gameObject()->name());
         ASSERT_NE(bone, nullptr);
@@ -132,7 +140,8 @@ TEST_F(TrexTest, KillingZoneHitSwapsInTheRagdollInPoseAndPushesTheStruckBone) {
     GameObject* fx = GameObject::Create("FX", trex->transform());
     std::map<std::string, std::pair<Vector3, Quaternion>> pose;
     for (Transform* part : trex->transform()->children())
-        pose[part->gameObject()->name()] = {part->position(), part->rotation()};
+        if (part->GetComponent<Hit_BodyKit>())
+            pose[part->gameObject()->name()] = {part->position(), part->rotation()};
 
     auto* dm = trex->GetComponent<DamageManagerKit>();
     const Vector3 push(0, 0, 3000);
@@ -145,7 +154,6 @@ TEST_F(TrexTest, KillingZoneHitSwapsInTheRagdollInPoseAndPushesTheStruckBone) {
     EXPECT_EQ(scores->kills.size(), 2u);
 
     for (auto& [name, p] : pose) {
-        if (name == "FX") continue;
         SCOPED_TRACE(name);
         Transform* bone = ragdoll->transform()->Find(name);
         ASSERT_NE(bone, nullptr);
