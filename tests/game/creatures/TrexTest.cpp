@@ -96,7 +96,7 @@ TEST_F(TrexTest, RagdollFallsAndSettlesWithoutExploding) {
     bodies[0]->AddForce({2000, 0, 0}, ForceMode::Impulse);  // a push, as a killing hit gives
     const float startHeight = ragdoll->transform()->Find("Head")->position().y;
     float lowest = 1e9f;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 600; ++i) {  // 12 s: a heavy body rocks a while before it rests
         Frames(1);
         for (Rigidbody* rb : bodies) lowest = std::min(lowest, rb->transform()->position().y);
     }
@@ -107,8 +107,8 @@ TEST_F(TrexTest, RagdollFallsAndSettlesWithoutExploding) {
         const Vector3 p = rb->transform()->position();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
         EXPECT_LT(Vector3::Distance(p, ragdoll->transform()->position()), 15.0f);
-        EXPECT_LT(rb->velocity.magnitude(), 0.3f);
-        EXPECT_LT(rb->angularVelocity.magnitude(), 0.5f);
+        EXPECT_LT(rb->velocity.magnitude(), 0.05f);
+        EXPECT_LT(rb->angularVelocity.magnitude(), 0.05f);
     }
     for (Joint* j : ragdoll->GetComponentsInChildren<Joint>()) {
         SCOPED_TRACE(j->gameObject()->name());
