@@ -24,7 +24,9 @@ template <class T, class = void>
 struct FieldCodec;
 
 template <class T>
-concept HasCodec = requires { FieldCodec<T>::Name(); };
+concept HasCodec = requires {
+    FieldCodec<T>::Name();
+};
 
 namespace detail {
 template <class T, class = void>
@@ -125,16 +127,16 @@ struct FieldCodec<std::string> : PlainCopy<std::string> {
     static Json Write(const std::string& v, WriteContext&) { return v; }
 };
 
-#define LS_FLOAT_TUPLE_CODEC(Type, N, MinN, TypeName)                                               \
-    template <>                                                                                      \
-    struct FieldCodec<Type> : PlainCopy<Type> {                                                      \
-        static std::string Name() { return TypeName; }                                               \
-        static bool Read(const Json& j, Type& v, ReadContext& ctx) {                                 \
-            return detail::ReadFloats(j, reinterpret_cast<float*>(&v), N, MinN, ctx, TypeName);      \
-        }                                                                                            \
-        static Json Write(const Type& v, WriteContext&) {                                            \
-            return detail::WriteFloats(reinterpret_cast<const float*>(&v), N);                       \
-        }                                                                                            \
+#define LS_FLOAT_TUPLE_CODEC(Type, N, MinN, TypeName)                                           \
+    template <>                                                                                 \
+    struct FieldCodec<Type> : PlainCopy<Type> {                                                 \
+        static std::string Name() { return TypeName; }                                          \
+        static bool Read(const Json& j, Type& v, ReadContext& ctx) {                            \
+            return detail::ReadFloats(j, reinterpret_cast<float*>(&v), N, MinN, ctx, TypeName); \
+        }                                                                                       \
+        static Json Write(const Type& v, WriteContext&) {                                       \
+            return detail::WriteFloats(reinterpret_cast<const float*>(&v), N);                  \
+        }                                                                                       \
     };
 LS_FLOAT_TUPLE_CODEC(Vector2, 2, 2, "Vector2")
 LS_FLOAT_TUPLE_CODEC(Vector3, 3, 3, "Vector3")
@@ -198,7 +200,9 @@ T* AdaptReference(Object* o) {
 // References to objects, transforms and components: "#id", "#id/Type", a template path, or null.
 template <class T>
 struct FieldCodec<Ref<T>> {
-    static std::string Name() { return "Ref<" + std::string(std::is_same_v<T, GameObject> ? "GameObject" : "Component") + ">"; }
+    static std::string Name() {
+        return "Ref<" + std::string(std::is_same_v<T, GameObject> ? "GameObject" : "Component") + ">";
+    }
     static bool Read(const Json& j, Ref<T>& v, ReadContext& ctx) {
         Object* o = nullptr;
         if (!detail::ReadReference(j, o, ctx)) return false;
@@ -222,6 +226,9 @@ struct FieldCodec<Ref<T>> {
     }
 };
 
+// How a dump writes an asset made in code rather than loaded from a file; reading it back gives null.
+inline constexpr const char* kGeneratedAsset = "<generated>";
+
 // Assets shared by every user: a path under the asset folder, or null.
 template <class T>
 struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
@@ -232,6 +239,10 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
             return true;
         }
         if (!j.is_string()) return ctx.Fail("expected an asset path");
+        if (j.get_ref<const std::string&>() == kGeneratedAsset) {
+            v.reset();  // made in code by its owner, which makes it again
+            return true;
+        }
         std::string err;
         v = Assets::Load<T>(j.get<std::string>(), err);
         if (!v) return ctx.Fail(err);
@@ -239,7 +250,7 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
     }
     static Json Write(const std::shared_ptr<T>& v, WriteContext&) {
         if (!v) return nullptr;
-        return v->path.empty() ? Json("<generated>") : Json(v->path);
+        return v->path.empty() ? Json(kGeneratedAsset) : Json(v->path);
     }
     static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CopyContext&) { d = s; }
 };

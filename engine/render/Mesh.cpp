@@ -46,8 +46,8 @@ bool Mesh::Validate(std::string& error) const {
         }
     auto sized = [&](size_t count, const char* what) {
         if (count == 0 || count == vertices.size()) return true;
-        error = std::string(what) + ": " + std::to_string(count) + " values for " + std::to_string(vertices.size()) +
-                " vertices";
+        error = std::string(what) + ": " + std::to_string(count) + " values for " +
+                std::to_string(vertices.size()) + " vertices";
         return false;
     };
     return sized(normals.size(), "normals") && sized(uv.size(), "uv") && sized(colors.size(), "colors");
@@ -58,12 +58,24 @@ std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
     auto& m = cache[static_cast<int>(type)];
     if (!m) {
         switch (type) {
-            case PrimitiveType::Sphere: m = BuildSphere(); break;
-            case PrimitiveType::Capsule: m = BuildCapsule(); break;
-            case PrimitiveType::Cylinder: m = BuildCylinder(); break;
-            case PrimitiveType::Cube: m = BuildCube(); break;
-            case PrimitiveType::Plane: m = BuildPlane(); break;
-            case PrimitiveType::Quad: m = BuildQuad(); break;
+            case PrimitiveType::Sphere:
+                m = BuildSphere();
+                break;
+            case PrimitiveType::Capsule:
+                m = BuildCapsule();
+                break;
+            case PrimitiveType::Cylinder:
+                m = BuildCylinder();
+                break;
+            case PrimitiveType::Cube:
+                m = BuildCube();
+                break;
+            case PrimitiveType::Plane:
+                m = BuildPlane();
+                break;
+            case PrimitiveType::Quad:
+                m = BuildQuad();
+                break;
         }
         m->name = EnumNames<PrimitiveType>::names[static_cast<int>(type)];
         m->path = "primitive:" + m->name;
@@ -90,7 +102,8 @@ bool ReadFloatArray(const Json& j, const char* key, std::vector<float>& out, std
     out.clear();
     out.reserve(a.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].is_number()) return error = std::string(key) + "[" + std::to_string(i) + "]: expected a number", false;
+        if (!a[i].is_number())
+            return error = std::string(key) + "[" + std::to_string(i) + "]: expected a number", false;
         out.push_back(a[i].get<float>());
     }
     return true;
@@ -100,15 +113,16 @@ template <class T>
 bool ReadList(const Json& j, const char* key, std::vector<T>& out, std::string& error) {
     if (!j.contains(key)) return true;
     ReadContext ctx;
-    if (!FieldCodec<std::vector<T>>::Read(j[key], out, ctx)) return error = std::string(key) + ": " + ctx.error, false;
+    if (!FieldCodec<std::vector<T>>::Read(j[key], out, ctx))
+        return error = std::string(key) + ": " + ctx.error, false;
     return true;
 }
 
 std::shared_ptr<Mesh> ReadMeshDocument(const Json& j, std::string& error) {
     if (!j.is_object()) return error = "expected an object", nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"name", "vertices", "normals", "uv", "colors", "triangles",
-                                      "heights", "columns", "rows", "size", "heightColors"};
+        static const char* known[] = {"name",    "vertices", "normals", "uv",   "colors",      "triangles",
+                                      "heights", "columns",  "rows",    "size", "heightColors"};
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
         if (!ok) return error = "unknown field \"" + it.key() + "\"", nullptr;
@@ -122,16 +136,18 @@ std::shared_ptr<Mesh> ReadMeshDocument(const Json& j, std::string& error) {
             return error = "a height field needs whole-number \"columns\" and \"rows\"", nullptr;
         int cols = j["columns"].get<int>(), rows = j["rows"].get<int>();
         if (cols < 2 || rows < 2 || static_cast<size_t>(cols) * rows != heights.size())
-            return error = "heights: " + std::to_string(heights.size()) + " values for " + std::to_string(cols) +
-                           " x " + std::to_string(rows) + " samples",
+            return error = "heights: " + std::to_string(heights.size()) + " values for " +
+                           std::to_string(cols) + " x " + std::to_string(rows) + " samples",
                    nullptr;
         Vector3 size(cols - 1.0f, 1.0f, rows - 1.0f);
         if (j.contains("size")) {
             ReadContext ctx;
-            if (!FieldCodec<Vector3>::Read(j["size"], size, ctx)) return error = "size: " + ctx.error, nullptr;
+            if (!FieldCodec<Vector3>::Read(j["size"], size, ctx))
+                return error = "size: " + ctx.error, nullptr;
         }
         Mesh::HeightFieldOptions opt;
-        if (!ReadList(j, "heightColors", opt.heightColors, error) || !ReadList(j, "colors", opt.sampleColors, error))
+        if (!ReadList(j, "heightColors", opt.heightColors, error) ||
+            !ReadList(j, "colors", opt.sampleColors, error))
             return nullptr;
         m = Mesh::BuildHeightField(heights, cols, rows, size, opt);
     } else {
@@ -149,19 +165,20 @@ std::shared_ptr<Mesh> ReadMeshDocument(const Json& j, std::string& error) {
 }
 
 const bool registered = [] {
-    Assets::RegisterLoader<Mesh>([](const std::string& fullPath, std::string& error) -> std::shared_ptr<Mesh> {
-        std::string text;
-        if (!Assets::ReadText(fullPath, text, error)) return nullptr;
-        Json j = Json::parse(text, nullptr, false);
-        if (j.is_discarded()) {
-            error = fullPath + ": not valid JSON";
-            return nullptr;
-        }
-        std::string why;
-        auto m = ReadMeshDocument(j, why);
-        if (!m) error = fullPath + ": " + why;
-        return m;
-    });
+    Assets::RegisterLoader<Mesh>(
+        [](const std::string& fullPath, std::string& error) -> std::shared_ptr<Mesh> {
+            std::string text;
+            if (!Assets::ReadText(fullPath, text, error)) return nullptr;
+            Json j = Json::parse(text, nullptr, false);
+            if (j.is_discarded()) {
+                error = fullPath + ": not valid JSON";
+                return nullptr;
+            }
+            std::string why;
+            auto m = ReadMeshDocument(j, why);
+            if (!m) error = fullPath + ": " + why;
+            return m;
+        });
     return true;
 }();
 
@@ -174,9 +191,14 @@ bool FieldCodec<std::shared_ptr<Mesh>>::Read(const Json& j, std::shared_ptr<Mesh
     }
     if (!j.is_string()) return ctx.Fail("expected \"primitive:<Name>\" or a mesh file path");
     const std::string s = j.get<std::string>();
+    if (s == kGeneratedAsset) {
+        v.reset();  // built in code by its owner, which builds it again
+        return true;
+    }
     if (s.rfind("primitive:", 0) == 0) {
         v = Mesh::FindPrimitive(s);
-        if (!v) return ctx.Fail("unknown primitive \"" + s + "\" (Cube, Sphere, Capsule, Cylinder, Plane, Quad)");
+        if (!v)
+            return ctx.Fail("unknown primitive \"" + s + "\" (Cube, Sphere, Capsule, Cylinder, Plane, Quad)");
         return true;
     }
     std::string err;
@@ -187,7 +209,7 @@ bool FieldCodec<std::shared_ptr<Mesh>>::Read(const Json& j, std::shared_ptr<Mesh
 
 Json FieldCodec<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& v, WriteContext&) {
     if (!v) return nullptr;
-    return v->path.empty() ? Json("<generated>") : Json(v->path);
+    return v->path.empty() ? Json(kGeneratedAsset) : Json(v->path);
 }
 
 }  // namespace ls

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/BuildSettings.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -37,7 +38,10 @@ TEST(ComponentRoundTrip, EveryRegisteredTypeDumpsReloadsAndCopies) {
         Json first = DumpWorld(world);
 
         std::string err;
-        ASSERT_TRUE(world.LoadSceneDocument(first, "dump.json", err)) << err;
+        if (!world.LoadSceneDocument(first, "dump.json", err)) {
+            ADD_FAILURE() << err;  // go on: one faulty type must not hide the others
+            continue;
+        }
         // Objects kept across loads stay; the reloaded probe is the newest root.
         Json second = DumpWorld(world);
         EXPECT_EQ(ComponentsOf(second["objects"].back()), ComponentsOf(first["objects"][0]));
@@ -51,4 +55,28 @@ TEST(ComponentRoundTrip, EveryRegisteredTypeDumpsReloadsAndCopies) {
     DataFolder::SetPath({});
     std::filesystem::remove_all(dir);
     if (checked == 0) GTEST_SKIP() << "no component types are registered in this build";
+}
+
+// What --dump-state writes of a real scene, after it has run a little, loads again as a scene.
+TEST(ComponentRoundTrip, EveryBuiltSceneReloadsFromItsDump) {
+    auto dir = std::filesystem::temp_directory_path() / "longshot-scene-dump-test";
+    std::filesystem::remove_all(dir);
+    DataFolder::SetPath(dir);
+    for (const auto& scene : BuildSettings::Get().scenes) {
+        SCOPED_TRACE(scene.name);
+        LogCapture quiet;
+        std::string err;
+        Json dump;
+        {
+            World world;
+            ASSERT_TRUE(world.LoadSceneNow(scene.name, err)) << err;
+            world.RunFrames(10);
+            dump = DumpWorld(world);
+        }
+        World reloaded;
+        EXPECT_TRUE(reloaded.LoadSceneDocument(dump, scene.name + " dump", err)) << err;
+        EXPECT_EQ(DumpWorld(reloaded)["objects"].size(), dump["objects"].size());
+    }
+    DataFolder::SetPath({});
+    std::filesystem::remove_all(dir);
 }
