@@ -15,8 +15,9 @@ class HitLog : public Behaviour {
 public:
     void OnControllerColliderHit(const ControllerColliderHit& h) override { hits.push_back(h); }
     void OnTriggerEnter(Collider* c) override { entered.push_back(c); }
+    void OnTriggerExit(Collider* c) override { left.push_back(c); }
     std::vector<ControllerColliderHit> hits;
-    std::vector<Collider*> entered;
+    std::vector<Collider*> entered, left;
 };
 LS_COMPONENT(HitLog);
 
@@ -218,6 +219,8 @@ TEST_F(CharacterControllerTest, EntersTriggersAndIgnoresThemWhenMoving) {
     EXPECT_GT(Pos(cc).z, 4.0f) << "walked through the trigger";
     ASSERT_EQ(log->entered.size(), 1u);
     EXPECT_EQ(log->entered[0]->gameObject(), zone);
+    ASSERT_EQ(log->left.size(), 1u) << "and out again";
+    EXPECT_EQ(log->left[0]->gameObject(), zone);
     for (const auto& h : log->hits) EXPECT_NE(h.collider->gameObject(), zone);
 }
 
