@@ -54,17 +54,19 @@ float ParticleSystem::NextFloat() {
 
 void ParticleSystem::Awake() {
     particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kMaxReserve)));
-    if (playOnAwake) Play(false);
 }
 
+// An effect that plays on awake plays again each time its object is shown; hiding it ends it.
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
     Systems().Add(this);
+    if (playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
     Systems().Remove(this);
+    Stop(false, true);
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::allParticleSystems() { return Systems().items(); }

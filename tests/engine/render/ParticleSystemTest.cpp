@@ -59,6 +59,25 @@ TEST_F(ParticleSystemTest, LoopingAndOneShotEffectsEndAsTheyShould) {
     }
 }
 
+// A one-shot effect under an object that is shown again and again (a projectile's trail) replays each time.
+TEST_F(ParticleSystemTest, PlayOnAwakeEffectReplaysEachTimeItsObjectIsShown) {
+    ParticleSystem* ps = Make();
+    ps->looping = false;
+    ps->duration = 0.25f;
+    ps->startLifetime = 0.25f;
+    ps->emissionRate = 20;
+    world.RunFrames(60);
+    ASSERT_FALSE(ps->IsAlive());
+    ps->gameObject()->SetActive(false);
+    ps->gameObject()->SetActive(true);
+    world.Frame();
+    EXPECT_TRUE(ps->isPlaying());
+    world.RunFrames(5);
+    EXPECT_GT(ps->particleCount(), 0);
+    ps->gameObject()->SetActive(false);  // hidden mid-play: nothing lingers to show on the next showing
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
 TEST_F(ParticleSystemTest, StoppedEffectLetsItsParticlesRunOut) {
     ParticleSystem* ps = Make();
     ps->startLifetime = 0.5f;
