@@ -32,9 +32,9 @@ struct CharacterController::Pass {
     Vector3 pos;
     int flags = 0;
     bool landedSteep = false;
-    bool landedHigh =
-        false;  // came down on something above the step height (an edge the rounded bottom rode over)
-    bool landed = false;
+    // Came down on something above the step height: an edge the rounded bottom rode over.
+    bool landedHigh = false;
+    bool landed = false;  // the down pass met something
     float travelled = 0;
     ControllerColliderHit hits[kMaxHits];
     int hitCount = 0;
