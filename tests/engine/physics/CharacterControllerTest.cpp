@@ -21,6 +21,20 @@ public:
 };
 LS_COMPONENT(HitLog);
 
+// Knocks over whatever the controller walks into, as a breakable prop would be.
+class Breaker : public Behaviour {
+public:
+    void OnControllerColliderHit(const ControllerColliderHit& h) override {
+        if (h.gameObject->name() == "Crate") {
+            h.gameObject->SetActive(false);
+            Destroy(h.gameObject);
+            ++broken;
+        }
+    }
+    int broken = 0;
+};
+LS_COMPONENT(Breaker);
+
 class CharacterControllerTest : public PhysicsTest {
 protected:
     void SetUp() override { Box("Ground", {0, -0.5f, 0}, {40, 1, 40}); }
@@ -201,6 +215,16 @@ TEST_F(CharacterControllerTest, ClimbsStairsFollowsSmallDropsAndFallsOffLedges) 
     EXPECT_TRUE(airborneAfter) << "a high ledge is stepped off into the air";
     EXPECT_NEAR(Pos(cc).y, 1.0f, cc->skinWidth + 0.01f) << "landed on the ground";
     EXPECT_TRUE(cc->isGrounded());
+}
+
+TEST_F(CharacterControllerTest, WhatAHitCallbackRemovesIsGoneForTheNextMove) {
+    for (int i = 0; i < 3; ++i) Box("Crate", {0, 1, 2.0f + 1.5f * i}, {1, 2, 0.5f});
+    CharacterController* cc = Walker();
+    auto* breaker = cc->gameObject()->AddComponent<Breaker>();
+    Walk(cc, {0, 0, 4}, 100);
+    EXPECT_EQ(breaker->broken, 3);
+    EXPECT_GT(Pos(cc).z, 5.25f + 0.5f) << "walked on through where the crates stood";
+    EXPECT_EQ(GameObject::Find("Crate"), nullptr);
 }
 
 TEST_F(CharacterControllerTest, BlocksAtCeilingsAndReportsAbove) {
