@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(RenderPictureTest, RangeShowsSkyAboveGroundBelowAndTargetsWhereTheCameraProjectsThem) {
+TEST_F(RenderPictureTest, FixtureRangeShowsSkyAboveGroundBelowAndTargetsWhereTheCameraProjectsThem) {
     Assets::SetRoot(std::string(LONGSHOT_FIXTURE_DIR) + "/window");
     BuildSettings::Reload();
     World world(Windowed());
@@ -101,6 +101,48 @@ TEST_F(RenderPictureTest, RangeShowsSkyAboveGroundBelowAndTargetsWhereTheCameraP
     const Vector3 red = cam->WorldToScreenPoint(GameObject::Find("Red Target")->transform()->position());
     EXPECT_TRUE(Reddish(png.GetPixel(static_cast<int>(red.x), static_cast<int>(red.y))));
     EXPECT_TRUE(Greenish(png.GetPixel(pic.width / 2, 5)));
+}
+
+// The shipped range: sky over the ground, and each target drawn where the camera projects it: the pixel
+// at the projection of its largest part changes when the target is hidden.
+TEST_F(RenderPictureTest, ShippedRangeDrawsItsTargetsWhereTheCameraProjectsThem) {
+    World world(Windowed());
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneNow("Range", err)) << err;
+    world.RunFrames(3);
+    const Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Picture pic = Read();
+    // Clear of the help text at the top left and the slider at the bottom left.
+    for (int x : {pic.width / 2, pic.width - 5}) {
+        const Color sky = pic.At(x, pic.height - 80), ground = pic.At(x, 5);
+        EXPECT_TRUE(sky.b > sky.r + 0.1f && sky.b > sky.g) << "sky at x " << x << ": " << Str(sky);
+        EXPECT_TRUE(Greenish(ground)) << "ground at x " << x << ": " << Str(ground);
+    }
+    int checked = 0;
+    for (const char* name : {"Practice Box", "Trex 25", "Trex 120"}) {
+        SCOPED_TRACE(name);
+        GameObject* target = GameObject::Find(name);
+        if (!target) continue;  // the range's line-up is the level designer's
+        const MeshRenderer* largest = nullptr;
+        for (MeshRenderer* r : target->GetComponentsInChildren<MeshRenderer>())
+            if (!largest || r->bounds().size().sqrMagnitude() > largest->bounds().size().sqrMagnitude())
+                largest = r;
+        ASSERT_NE(largest, nullptr);
+        const Vector3 at = cam->WorldToScreenPoint(largest->bounds().center);
+        ASSERT_GT(at.z, 0);
+        ASSERT_TRUE(at.x >= 0 && at.x < pic.width && at.y >= 0 && at.y < pic.height) << "off screen";
+        const Color shown = pic.At(at);
+        target->SetActive(false);
+        world.RunFrames(1);
+        const Color hidden = Read().At(at);
+        target->SetActive(true);
+        world.RunFrames(1);
+        EXPECT_FALSE(Near(shown, hidden, 0.04f))
+            << "at " << at.x << ", " << at.y << ": " << Str(shown) << " with, " << Str(hidden) << " without";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no target of the range was found";
 }
 
 TEST_F(RenderPictureTest, CamerasDrawInDepthOrderInTheirViewportsWithTheirCullingMasks) {
