@@ -44,8 +44,9 @@ Window* TheWindow(std::string& error) {
 }
 
 // A thousand parts in four materials and three shapes over a ground plane, lit by the sun: what a busy
-// level built from primitives puts in front of the camera.
-void BuildField() {
+// level built from primitives puts in front of the camera. In cubes only (12 triangles a part) the cost of
+// issuing calls shows past the cost of shading on a software rasteriser.
+void BuildField(bool cubesOnly = false) {
     GameObject* cam = GameObject::Create("Camera");
     cam->setTag("MainCamera");
     cam->transform()->setPosition({0, 12, -45});
@@ -64,7 +65,7 @@ void BuildField() {
     ground->transform()->setLocalScale({12, 1, 12});
     const PrimitiveType shapes[3] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder};
     for (int i = 0; i < 1000; ++i) {
-        GameObject* go = CreatePrimitive(shapes[i % 3]);
+        GameObject* go = CreatePrimitive(cubesOnly ? PrimitiveType::Cube : shapes[i % 3]);
         go->transform()->setPosition(
             {(i % 40) * 2.0f - 39, 0.5f + (i / 40 % 5), (i / 200) * 6.0f + (i / 40 % 5)});
         go->transform()->setEulerAngles({0, i * 7.0f, 0});
@@ -126,12 +127,29 @@ void BM_RenderFrameThousandParts(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameThousandParts)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+void BM_RenderFrameThousandCubes(benchmark::State& state) {
+    std::string error;
+    if (!TheWindow(error)) {
+        state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
+        return;
+    }
+    WorldOptions wo;
+    wo.headless = false;
+    World world(wo);
+    BuildField(true);
+    RunFrames(state, world, *TheWindow(error)->backend());
+}
+BENCHMARK(BM_RenderFrameThousandCubes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // The engine's side alone: the same field collected, culled and sorted for the null backend.
 void BM_HeadlessFrameThousandParts(benchmark::State& state) {
     World world;
     BuildField();
     for (int i = 0; i < 10; ++i) world.Frame();
+    ls::testing::AllocationScope allocations;
     for (auto _ : state) world.Frame();
+    state.counters["allocs/frame"] = static_cast<double>(allocations.count()) /
+                                     static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_HeadlessFrameThousandParts)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -22,10 +23,13 @@ struct DrawItem {
     Matrix4x4 localToWorld;
     float distance = 0;  // from the camera to the renderer's bounds centre
     int queue = 0;
+    // Equal for materials that draw alike (same colour, texture, tiling, lighting, blending), so renderers
+    // whose materials were written out separately, as scene files do, still share calls.
+    uint64_t materialKey = 0;
 };
 
-// Items [first, first + count) of a camera's list share kind, mesh and material: one call, instanced when
-// count > 1. Line and particle renderers are one call each.
+// Items [first, first + count) of a camera's list share kind, mesh and a material look (`material` is the
+// first item's): one call, instanced when count > 1. Line and particle renderers are one call each.
 struct DrawCall {
     RendererKind kind = RendererKind::Mesh;
     const Mesh* mesh = nullptr;

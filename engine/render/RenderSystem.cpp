@@ -38,10 +38,39 @@ void FrustumPlanes(const Matrix4x4& clip, Plane out[6]) {
 bool Outside(const Plane planes[6], const Bounds& b) {
     for (int i = 0; i < 6; ++i) {
         const Vector3& n = planes[i].n;
-        float reach = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
+        float reach =
+            std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
         if (Vector3::Dot(n, b.center) + planes[i].d + reach < 0) return true;
     }
     return false;
+}
+
+// Materials that draw alike: what a backend reads from a surface material.
+bool SameLook(const Material& a, const Material& b) {
+    return &a == &b ||
+           (a.color == b.color && a.mainTexture == b.mainTexture &&
+            a.mainTextureScale == b.mainTextureScale && a.mainTextureOffset == b.mainTextureOffset &&
+            a.lit == b.lit && a.transparent == b.transparent && a.queue() == b.queue());
+}
+
+uint64_t LookKey(const Material& m) {
+    // FNV-1a over the fields SameLook compares; equal looks give equal keys.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const uint32_t packed = m.color.ToRGBA32();
+    const Texture2D* tex = m.mainTexture.get();
+    const int flags = (m.lit ? 1 : 0) | (m.transparent ? 2 : 0), queue = m.queue();
+    const float tiling[4] = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                             m.mainTextureOffset.y};
+    mix(&packed, sizeof packed);
+    mix(&tex, sizeof tex);
+    mix(&flags, sizeof flags);
+    mix(&queue, sizeof queue);
+    mix(tiling, sizeof tiling);
+    return h;
 }
 
 bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
@@ -51,7 +80,7 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
         if (a.distance != b.distance) return a.distance > b.distance;
     } else {
         if (a.kind != b.kind) return a.kind < b.kind;
-        if (a.material != b.material) return a.material < b.material;
+        if (a.materialKey != b.materialKey) return a.materialKey < b.materialKey;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
     }
     return a.renderer->GetInstanceID() < b.renderer->GetInstanceID();
@@ -67,13 +96,17 @@ RenderSystem::RenderSystem(World& world) {
 
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::SetBackendFactory(BackendFactory f) { Factory() = std::move(f); }
+void RenderSystem::SetBackendFactory(BackendFactory f) {
+    Factory() = std::move(f);
+}
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
 }
 
-NullRenderBackend* RenderSystem::nullBackend() { return dynamic_cast<NullRenderBackend*>(backend_.get()); }
+NullRenderBackend* RenderSystem::nullBackend() {
+    return dynamic_cast<NullRenderBackend*>(backend_.get());
+}
 
 void RenderSystem::SceneCreated(const Json& settings) {
     RenderSettings::Reset();
@@ -108,7 +141,8 @@ void RenderSystem::Render() {
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     // Depth order, creation order among equals (insertion sort: stable and allocation-free).
     for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+            std::swap(cameras_[j - 1], cameras_[j]);
     CollectLights();
     backend_->BeginFrame(Screen::width(), Screen::height());
     frameOpen_ = true;
@@ -143,11 +177,13 @@ void RenderSystem::DrawOne(Camera* cam) {
         it.kind = r->kind();
         it.material = &r->drawMaterial();
         it.queue = it.material->queue();
+        it.materialKey = LookKey(*it.material);
         it.distance = distance;
         if (it.kind == RendererKind::Mesh) {
             it.mesh = static_cast<const MeshRenderer*>(r)->mesh();
             it.localToWorld = r->transform()->localToWorldMatrix();
-        } else if (it.kind == RendererKind::Particles && !static_cast<const ParticleSystem*>(r)->worldSpace()) {
+        } else if (it.kind == RendererKind::Particles &&
+                   !static_cast<const ParticleSystem*>(r)->worldSpace()) {
             it.localToWorld = r->transform()->localToWorldMatrix();
         } else if (it.kind == RendererKind::Line && !static_cast<const LineRenderer*>(r)->useWorldSpace) {
             it.localToWorld = r->transform()->localToWorldMatrix();
@@ -162,7 +198,8 @@ void RenderSystem::DrawOne(Camera* cam) {
         const DrawItem& it = items_[i];
         if (it.kind == RendererKind::Mesh && !calls_.empty()) {
             DrawCall& last = calls_.back();
-            if (last.kind == RendererKind::Mesh && last.mesh == it.mesh && last.material == it.material) {
+            if (last.kind == RendererKind::Mesh && last.mesh == it.mesh &&
+                SameLook(*last.material, *it.material)) {
                 ++last.count;
                 continue;
             }
@@ -195,7 +232,8 @@ void RenderSystem::EndFrame() {
 }
 
 namespace {
-const bool registered = RegisterSubsystem({"render", 500, [](World& w) { return std::make_unique<RenderSystem>(w); }});
+const bool registered =
+    RegisterSubsystem({"render", 500, [](World& w) { return std::make_unique<RenderSystem>(w); }});
 }  // namespace
 
 }  // namespace ls

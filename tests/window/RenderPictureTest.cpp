@@ -181,11 +181,13 @@ TEST_F(RenderPictureTest, BatchingDrawsAThousandPartsInAFewCallsAndTheSamePictur
     World world(Windowed());
     Camera* cam = MakeCamera({0, 0, -40});
     cam->clearFlags = CameraClearFlags::SolidColor;
+    // Materials written out separately but alike (as a scene file's inline materials are) batch together.
     auto light = Flat(Color(0.9f, 0.9f, 0.2f)), dark = Flat(Color(0.2f, 0.3f, 0.9f));
+    auto lightTwin = std::make_shared<Material>(*light);
     for (int i = 0; i < 1000; ++i) {
         const int col = i % 40, row = i / 40;
         Put(i % 3 == 0 ? PrimitiveType::Sphere : PrimitiveType::Cube, {col - 19.5f, row - 12.0f, 0},
-            (i / 7) % 2 ? light : dark, Vector3::one() * 0.8f);
+            (i / 7) % 2 ? (i % 2 ? light : lightTwin) : dark, Vector3::one() * 0.8f);
     }
     world.RunFrames(2);
     const GLFrameStats batched = gl().lastFrameStats();
