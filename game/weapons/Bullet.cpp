@@ -78,7 +78,7 @@ void Bullet::Start() {
             FirstDetectTarget();
     }
     if (initialVelocity.sqrMagnitude() > 0) t->setForward(initialVelocity.normalized());
-    Destroy(gameObject(), LifeTime);
+    DestroyAfter::Schedule(gameObject(), LifeTime);
 }
 
 void Bullet::FixedUpdate() {
@@ -219,7 +219,7 @@ bool Bullet::CastHits(const Vector3& origin, const Vector3& dir, float length, b
     }
     if (destroyed) {
         if (ActionPreset* p = actionPreset.get()) p->OnBulletDestroy();
-        Destroy(gameObject(), DestroyDuration);
+        DestroyAfter::Schedule(gameObject(), DestroyDuration);
     }
     return processed;
 }
@@ -393,7 +393,10 @@ void Bullet::PredictionTrajectory() {
 }
 
 bool Bullet::RayPrediction(Vector3 lastpos, Vector3 currentpos, Vector3, float) {
-    Physics::RaycastAll(lastpos, (currentpos - lastpos).normalized(), hits_, 1);
+    // The whole step: a step is a little longer than one unit once gravity bends the path, and a ray of
+    // exactly one unit would leave gaps a surface could sit in.
+    const float length = std::max(1.0f, Vector3::Distance(lastpos, currentpos));
+    Physics::RaycastAll(lastpos, (currentpos - lastpos).normalized(), hits_, length);
     for (const RaycastHit& h : hits_) {
         if (!h.collider) continue;
         BulletHiter* receiver = h.collider->GetComponent<BulletHiter>();

@@ -4,7 +4,8 @@
 namespace ls {
 
 // Destroys its object `Delay` seconds of game time after it was added. Unlike a scheduled destruction it
-// can be moved later or called off (disable it), which a kill-shot bullet needs. A `Delay` of 0 or less
+// can be moved later or called off (disable it), which a kill-shot bullet needs, and the object keeps
+// receiving its contacts until then. A `Delay` of 0 or less
 // arms nothing.
 class DestroyAfter : public Behaviour {
 public:

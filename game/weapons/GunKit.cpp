@@ -148,7 +148,8 @@ void GunKit::EjectShell() {
         rb->AddForce(sp->right() * 2);
         rb->AddTorque(Random::rotation().eulerAngles() * 10);
     }
-    Destroy(shell, kShellLife);
+    // A timer rather than a scheduled destruction: the case must still report its contacts.
+    DestroyAfter::Schedule(shell, kShellLife);
 }
 
 void GunKit::Reload() {
