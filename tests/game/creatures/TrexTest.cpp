@@ -15,6 +15,7 @@
 #include "game/bulletcam/Environment.h"
 #include "game/creatures/CreatureTestKit.h"
 #include "game/weapons/Hit_BodyKit.h"
+#include "game/weapons/RagdollForceKit.h"
 
 using namespace ls;
 using ls::testing::CreatureTest;
@@ -168,6 +169,18 @@ TEST_F(TrexTest, KillingZoneHitSwapsInTheRagdollInPoseAndPushesTheStruckBone) {
     const Vector3 v = ragHead->GetComponent<Rigidbody>()->velocity;
     EXPECT_GT(v.z, 1.0f) << "pushed along the hit";
     EXPECT_GT(v.z, std::abs(v.x));
+}
+
+TEST_F(TrexTest, RagdollForceLaunchesEveryBoneOnce) {
+    GameObject* ragdoll =
+        Instantiate(Template("templates/TrexRagdoll.json"), {0, 50, 0}, Quaternion::identity());
+    ragdoll->AddComponent<RagdollForceKit>()->startingVelocity = {0, 4, 9};
+    ragdoll->transform()->Find("Tail2")->gameObject()->SetActive(false);  // inactive bones too
+    Frames(1);
+    for (Rigidbody* rb : ragdoll->GetComponentsInChildren<Rigidbody>(true)) {
+        SCOPED_TRACE(rb->gameObject()->name());
+        EXPECT_NEAR(rb->velocity.z, 9, 0.5f);
+    }
 }
 
 TEST_F(TrexTest, CreatureWithAMissingRagdollTemplateIsRefusedAtLoad) {
