@@ -16,6 +16,7 @@
 #include "game/gameplay/NPCPoolManager.h"
 #include "game/gameplay/PainFade.h"
 #include "game/gameplay/ScoresManagerKit.h"
+#include "game/player/FPSControllerKit.h"
 
 namespace ls {
 
@@ -65,8 +66,10 @@ void DamageManagerKit::PlayFirstHitSound() {
 void DamageManagerKit::ApplyDamage(int damage, GameObject* attacker) {
     hp -= damage;
     if (CompareTag("Player")) {
+        // The pain overlay's flash, as cached in `fader`.
         PainFade* pain = fader.get();
         if (!pain || !pain->IsFading()) PlayFirstHitSound();
+        if (pain && pain->gameObject()->activeSelf()) pain->StartFader();
         if (healthBar) {
             if (GameObject* filler = healthBarFiller.get())
                 if (auto* image = filler->GetComponent<Image>())
@@ -82,6 +85,13 @@ void DamageManagerKit::ApplyDamage(int damage, GameObject* attacker) {
 
 void DamageManagerKit::ApplyHitDirection(Transform* hitTransform) {
     if (!hitTransform) return;
+    // The first-person controller turns its own object when it has no separate look object.
+    const auto* controller = GetComponent<FPSControllerKit>();
+    if (!controller) return;
+    const Transform* look = controller->transform();
+    const float angle = Vector3::SignedAngle(look->forward(), hitTransform->forward(), look->up());
+    if (DamageIndicator* indicator = DamageIndicator::instance.get())
+        indicator->ShowDamageDirection(HitDirectionCode(angle));
 }
 
 bool DamageManagerKit::ApplyDamage(int damage, Vector3 velosity, GameObject* hit, float distance) {
