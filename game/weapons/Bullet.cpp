@@ -331,11 +331,12 @@ void Bullet::DeliverLastSegment() {
     if (dir.sqrMagnitude() == 0) dir = transform()->forward();
     const Vector3 pos = transform()->position();
     const float moved = std::max(Vector3::Distance(pos, latestPosition), kMinCastLength);
-    // Reach past the centre by the trigger's size: the trigger touched something the centre has not.
-    float reach = 0;
+    // Reach on by one more step: the trigger touches what lies within its radius in any direction, which a
+    // grazing path meets only a little farther along.
+    float reach = rb ? rb->velocity.magnitude() * Time::fixedDeltaTime : 0;
     if (auto* own = GetComponent<Collider>()) {
         const Vector3 e = own->bounds().extents;
-        reach = std::max({e.x, e.y, e.z});
+        reach = std::max({reach, e.x, e.y, e.z});
     }
     CastHits(pos - dir * moved, dir, moved + reach, false);
 }
