@@ -1,6 +1,7 @@
 // A rendered frame at 1280 x 720 through the OpenGL backend, with batching (one instanced call per mesh
-// and material) and without (one call per renderer): the fixture range scene, and a field of a thousand
-// primitive parts. Needs a display: run under `xvfb-run -a build/window-rel/bench/bench_render`.
+// and material) and without (one call per renderer): the fixture range scene, the shipped Range, and a
+// field of a thousand primitive parts. Needs a display: run under `xvfb-run -a
+// build/window-rel/bench/bench_render`.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -112,6 +113,24 @@ void BM_RenderFrameRange(benchmark::State& state) {
     BuildSettings::Reload();
 }
 BENCHMARK(BM_RenderFrameRange)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The shipped Range scene: terrain, props, three creatures built from primitives, the HUD.
+void BM_RenderFrameShippedRange(benchmark::State& state) {
+    std::string error;
+    if (!TheWindow(error)) {
+        state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
+        return;
+    }
+    WorldOptions wo;
+    wo.headless = false;
+    World world(wo);
+    if (!world.LoadSceneNow("Range", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RunFrames(state, world, *TheWindow(error)->backend());
+}
+BENCHMARK(BM_RenderFrameShippedRange)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameThousandParts(benchmark::State& state) {
     std::string error;

@@ -140,6 +140,8 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(Sdl(window_));
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last window out also lets go of what SDL keeps for the process (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void Window::Install() {
