@@ -35,7 +35,7 @@ const char* UsageText() {
            "  --input FILE        play a scripted input file (JSON lines)\n"
            "  --autoplay          let the bot play through the real input path\n"
            "  --dump-state FILE   write every object, component and field as JSON at the end\n"
-           "  --screenshot FILE   write a PNG of the last frame (needs a window)\n"
+           "  --screenshot FILE   write a PNG of the last frame (headless runs draw it offscreen)\n"
            "  --width N, --height N  window or headless screen size (default 1280 x 720)\n"
            "  --fullscreen        open the window full screen (F11 or Alt+Enter toggle it)\n"
            "  --mouse-touch       the left mouse button also acts as a finger on a touch screen\n"

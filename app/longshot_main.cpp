@@ -1,6 +1,6 @@
 // The game. Opens a window where there is a display; otherwise (or with --headless) runs headless with a
-// fixed frame time and prints what happened. The world is destroyed before the window, whose OpenGL
-// context its renderer uses.
+// fixed frame time and prints what happened. The world is destroyed before the window (or the offscreen
+// context of a headless screenshot), whose OpenGL context its renderer uses.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +17,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/StateDump.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/OffscreenGL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
@@ -63,9 +65,13 @@ int main(int argc, char** argv) {
             window->Install();
         }
     }
-    // Offscreen drawing without a display would need a second GL path; a screenshot wants the window.
-    if (headless && !opt.screenshot.empty())
-        return Fail(1, "--screenshot needs a window (there is no display, or --headless was given)");
+    // A headless run asked for a picture draws offscreen (Mesa's surfaceless EGL); the run is otherwise the
+    // same fixed-step headless run.
+    std::unique_ptr<OffscreenGL> offscreen;
+    if (headless && !opt.screenshot.empty()) {
+        offscreen = OffscreenGL::Create(error);
+        if (!offscreen) return Fail(1, "--screenshot needs a window or offscreen OpenGL: " + error);
+    }
 
     Application::SetOffline(opt.offline);
     Application::SetHeadless(headless);
@@ -77,6 +83,12 @@ int main(int argc, char** argv) {
     wo.screenWidth = opt.width;
     wo.screenHeight = opt.height;
     World world(wo);
+    if (offscreen) {
+        GLBackendOptions go;
+        auto gl = GLRenderBackend::Create(go, error);
+        if (!gl) return Fail(1, "--screenshot: no OpenGL 3.3 offscreen: " + error);
+        world.GetSubsystem<RenderSystem>()->SetBackend(std::move(gl));
+    }
     // A script with a bad line is refused whole: its error names the file and the line.
     if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, error)) return Fail(1, error);
 
