@@ -58,15 +58,20 @@ TEST_F(BulletTest, BirthRayAppliesNonKillsAndNearKillsAtOnceAndFilmsFarKills) {
         game->popUps.clear();
         GameObject* view = PlayerView();
         Target t = Creature({0, 0, c.dist}, c.hp);
+        Ref<DamageManagerKit> victim = t.manager;
+        Ref<TestCreature> ai = t.ai;
         Ref<Bullet> b = Fire({0, 0, 0}, Vector3::forward());
         Frames(1);
         ASSERT_TRUE(b);
-        EXPECT_EQ(t.manager->hp, c.hpAfter);
+        if (c.hpAfter > 0)
+            EXPECT_EQ(victim->hp, c.hpAfter);
+        else
+            EXPECT_TRUE(!victim || victim->hp <= 0);  // dead, and gone once its death has run
         EXPECT_EQ(game->popUps.size(), c.popUp ? 1u : 0u);
         EXPECT_EQ(b->isBulletCam(), c.killShot);
         EXPECT_EQ(b->cam->activeSelf(), c.killShot);
         EXPECT_EQ(view->activeSelf(), !c.killShot);
-        EXPECT_EQ(t.ai->enabled(), !c.killShot);  // the world stands frozen under the kill-shot camera
+        if (ai) EXPECT_EQ(ai->enabled(), !c.killShot);  // the world stands frozen under the kill-shot camera
         if (c.killShot) EXPECT_NEAR(b->speedFactor(), 0.042f, 1e-5f);
     }
 }
@@ -82,7 +87,7 @@ TEST_F(BulletTest, KillShotReachesItsTargetWhateverTheDistanceAndUnfreezesTheWor
     for (float dist : {120.0f, 300.0f, 400.0f}) {
         SCOPED_TRACE(dist);
         GameObject* view = PlayerView();
-        Target victim = Creature({0, 0, dist}, 10, 1, {1, 1, 1});
+        Ref<DamageManagerKit> victim = Creature({0, 0, dist}, 10, 1, {1, 1, 1}).manager;
         Ref<TestCreature> bystander = Creature({40, 0, 40}, 100).ai;
         Ref<Bullet> b = Fire({0, 0, 0}, Vector3::forward(), /*gravity=*/true);
         Frames(1);
@@ -90,7 +95,7 @@ TEST_F(BulletTest, KillShotReachesItsTargetWhateverTheDistanceAndUnfreezesTheWor
         EXPECT_FALSE(bystander->enabled());
         const float flight = dist / (790 * BulletMath::KillShotSpeedFactor(dist));
         ASSERT_TRUE(RunUntilGone(b, flight + 2)) << "the kill shot never arrived";
-        EXPECT_LE(victim.manager->hp, 0);
+        EXPECT_TRUE(!victim || victim->hp <= 0);
         EXPECT_TRUE(bystander->enabled());
         // The camera rides on for two seconds, then the player's view comes back.
         EXPECT_FALSE(view->activeSelf());

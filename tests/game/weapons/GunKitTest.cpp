@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/player/FPSControllerKit.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/GunKitMecanimKit.h"
 
@@ -215,6 +216,33 @@ TEST_F(GunKitTest, PuttingTheRifleAwayResetsTheZoomAndLowersTheModel) {
     EXPECT_EQ(cam->fieldOfView, 60);
     // One unit below the template's rest pose (0.22 below the view at 2 units up); the sway raises it back.
     EXPECT_NEAR(t->position().y, 2 - 0.22f - 1, 1e-4f);
+}
+
+TEST_F(GunKitTest, WithTheFirstPersonControllerTheRifleKicksSetsSensitivityAndRestsAboveItsPose) {
+    GameObject* player = cam->transform()->root()->gameObject();
+    auto* fps = player->AddComponent<FPSControllerKit>();
+    std::string err;
+    GameObject* rifle = Instantiate(world.LoadTemplate("templates/Rifle.json", err), cam->transform());
+    auto* held = rifle->GetComponent<GunKitMecanimKit>();
+    gun->SetActive(false);
+    held->NormalCamera = cam;
+    ASSERT_EQ(held->FPSmotor.get(), fps);
+    world.RunFrames(250);
+    // Standing still, the bob terms are constants: 0.3 x 0.05 above the rest pose.
+    EXPECT_NEAR(rifle->transform()->localPosition().y, -0.22f + 0.015f, 1e-3f);
+    EXPECT_NEAR(rifle->transform()->localPosition().x, 0.25f, 1e-3f);
+
+    held->Shoot();
+    EXPECT_EQ(fps->stun(), held->KickPower);
+    held->Zooming = true;
+    held->IndexZoom = 2;
+    world.RunFrames(2);
+    EXPECT_TRUE(fps->Noise);
+    EXPECT_NEAR(fps->sensitivityXMult, 8 * 0.016f, 1e-5f);
+    held->Zooming = false;
+    world.Frame();
+    EXPECT_FALSE(fps->Noise);
+    EXPECT_EQ(fps->sensitivityYMult, held->MouseSensitive);
 }
 
 TEST_F(GunKitTest, RifleWithoutBulletTemplateOrCameraStillCyclesQuietly) {

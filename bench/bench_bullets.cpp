@@ -1,0 +1,161 @@
+// Bullets in the range scene: 100 bullets in flight (cost per bullet per physics step, against the two bare
+// ray casts through our layer that a bullet's step makes), and a whole kill shot at 300 units, from the
+// trigger pull to the creature's death.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/creatures/DamageManagerKit.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/DestroyAfter.h"
+#include "game/weapons/GunKitMecanimKit.h"
+#include "game/weapons/Hit_BodyKit.h"
+
+using namespace ls;
+
+namespace {
+
+constexpr int kBullets = 100;
+
+WorldOptions Options() {
+    WorldOptions o;
+    o.fixedFrameTime = 0.02f;  // one physics step per frame
+    return o;
+}
+
+bool LoadRange(World& world) {
+    Time::fixedDeltaTime = 0.02f;
+    std::string err;
+    if (!world.LoadSceneNow("Range", err)) return false;
+    world.Frame();
+    return true;
+}
+
+// 100 bullets from the player's camera, fanned out over the range and climbing, so they stay in flight
+// (under gravity and the scene's wind) for the whole measurement.
+std::vector<Ref<Bullet>> FireFan(World& world) {
+    std::vector<Ref<Bullet>> out;
+    std::string err;
+    GameObject* tpl = world.LoadTemplate("templates/Bullet.json", err);
+    Transform* cam = GameObject::Find("Main Camera")->transform();
+    for (int i = 0; i < kBullets; ++i) {
+        const float yaw = -40 + 80.0f * i / kBullets;
+        const float pitch = -20 - 20.0f * (i % 10) / 10;
+        GameObject* b = Instantiate(tpl, cam->position(), Quaternion::Euler(pitch, yaw, 0));
+        Bullet* bullet = b->GetComponent<Bullet>();
+        bullet->LifeTime = 1e6f;
+        DestroyAfter::Schedule(b, 1e6f)->Restart(1e6f);
+        out.emplace_back(bullet);
+    }
+    world.Frame();  // starts: birth casts and trajectory predictions
+    return out;
+}
+
+void BM_BulletsInFlight100(benchmark::State& state) {
+    World world(Options());
+    if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+    auto bullets = FireFan(world);
+    world.RunFrames(5);
+    for (auto _ : state) world.Frame();
+    int alive = 0;
+    for (auto& b : bullets) alive += b ? 1 : 0;
+    state.counters["alive"] = alive;
+    state.counters["per_bullet_step_us"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBullets,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BulletsInFlight100)->Unit(benchmark::kMicrosecond);
+
+// The same scene and frame without bullets: what the bullets add is the difference.
+void BM_RangeFrameWithoutBullets(benchmark::State& state) {
+    World world(Options());
+    if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+    world.RunFrames(5);
+    for (auto _ : state) world.Frame();
+}
+BENCHMARK(BM_RangeFrameWithoutBullets)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same 100 bodies with their trigger spheres, flying the same paths, without the bullet's
+// logic: the physics engine's share of a bullet.
+void BM_BareBodies100(benchmark::State& state) {
+    World world(Options());
+    if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+    auto bullets = FireFan(world);
+    world.RunFrames(5);
+    for (auto& b : bullets) b->setEnabled(false);
+    world.Frame();
+    for (auto _ : state) world.Frame();
+}
+BENCHMARK(BM_BareBodies100)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the two all-hits casts a flying bullet makes each step (its last 16 units, 40 units ahead),
+// straight through our query layer, for 100 bullets' worth of rays.
+void BM_BareCastsFor100(benchmark::State& state) {
+    World world(Options());
+    if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+    auto bullets = FireFan(world);
+    world.RunFrames(5);
+    std::vector<Vector3> pos, dir;
+    for (auto& b : bullets) {
+        pos.push_back(b->transform()->position());
+        dir.push_back(b->transform()->forward());
+    }
+    for (auto& b : bullets)
+        if (b) Destroy(b->gameObject());
+    world.Frame();
+    std::vector<RaycastHit> hits;
+    for (auto _ : state) {
+        for (size_t i = 0; i < pos.size(); ++i) {
+            Physics::RaycastAll(pos[i] - dir[i] * 16, dir[i], hits, 16, Bullet::ignoreWalkThru);
+            Physics::RaycastAll(pos[i], dir[i], hits, 40);
+        }
+        benchmark::DoNotOptimize(hits.data());
+    }
+}
+BENCHMARK(BM_BareCastsFor100)->Unit(benchmark::kMicrosecond);
+
+// From the trigger pull at the head of the creature 300 units away to its death: the birth ray, the
+// slowed kill-shot flight that homes through wind and gravity, the impact, the ragdoll.
+void BM_ShotToDeath300(benchmark::State& state) {
+    int frames = 0;
+    std::unique_ptr<World> owner;
+    for (auto _ : state) {
+        state.PauseTiming();
+        owner.reset();
+        owner = std::make_unique<World>(Options());
+        World& world = *owner;
+        if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+        GameObject* trex = GameObject::Find("Trex 300");
+        Ref<DamageManagerKit> victim = trex->GetComponent<DamageManagerKit>();
+        Vector3 aim;
+        for (Hit_BodyKit* z : trex->GetComponentsInChildren<Hit_BodyKit>())
+            if (z->hitPoint == "Head") aim = z->GetComponent<Collider>()->bounds().center;
+        Camera* cam = GameObject::Find("Main Camera")->GetComponent<Camera>();
+        cam->transform()->LookAt(aim);
+        std::string err;
+        auto* gun = Instantiate(world.LoadTemplate("templates/Rifle.json", err), cam->transform())
+                        ->GetComponent<GunKitMecanimKit>();
+        gun->NormalCamera = cam;
+        world.RunFrames(15);
+        state.ResumeTiming();
+        gun->Shoot();
+        int n = 0;
+        for (; n < 1000 && victim; ++n) world.Frame();
+        frames = n;
+        if (victim) state.SkipWithError("the creature did not die");
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_ShotToDeath300)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
