@@ -34,6 +34,8 @@ const char* UsageText() {
            "  --offline           behave as if there were no internet connection\n"
            "  --input FILE        play a scripted input file (JSON lines)\n"
            "  --autoplay          let the bot play through the real input path\n"
+           "  --demo              the range demo: the rifle shoots each creature, and each step is printed\n"
+           "                      (what a headless run without --frames or --input does)\n"
            "  --dump-state FILE   write every object, component and field as JSON at the end\n"
            "  --screenshot FILE   write a PNG of the last frame (headless runs draw it offscreen)\n"
            "  --width N, --height N  window or headless screen size (default 1280 x 720)\n"
@@ -66,6 +68,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             o.autoplay = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--mouse-touch") {
             o.mouseTouch = true;
         } else if (a == "--list-components") {

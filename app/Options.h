@@ -12,6 +12,7 @@ struct Options {
     bool listComponents = false;
     bool offline = false;
     bool autoplay = false;
+    bool demo = false;  // the range demo; also what a headless run without --frames or --input plays
     bool fullscreen = false;
     bool mouseTouch = false;  // the left mouse button stands in for a finger
     std::string scene;

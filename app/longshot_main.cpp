@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/Options.h"
+#include "app/RangeDemo.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Debug.h"
@@ -103,14 +104,28 @@ int main(int argc, char** argv) {
                      window->hasGamepad() ? "gamepad connected" : "no gamepad (keyboard, mouse and touch)");
     }
 
-    // Headless runs stop after a demo's length; a window runs until it is closed or the game quits.
-    const int frames = opt.frames >= 0 ? opt.frames : (window ? -1 : 600);
+    // A plain headless run plays the range demo and stops when it is over; a window runs until it is closed
+    // or the game quits.
+    const bool demo = opt.demo || (headless && opt.frames < 0 && opt.inputFile.empty());
+    app::RangeDemo rangeDemo;
+    if (demo && !rangeDemo.Begin(world, error)) return Fail(1, "no demo in scene \"" + scene + "\": " + error);
+    constexpr int kDemoFrameLimit = 60 * 120;
+    const int frames = opt.frames >= 0 ? opt.frames : (demo ? kDemoFrameLimit : (window ? -1 : 600));
     int ran = 0;
     float dt = opt.dt;
+    bool demoRunning = demo;
     for (; (frames < 0 || ran < frames) && !world.quitRequested; ++ran) {
         world.Frame(dt);
         if (window) dt = window->Pace();
+        if (demoRunning && !rangeDemo.Step()) {
+            demoRunning = false;
+            if (opt.frames < 0 && !window) {
+                ++ran;
+                break;
+            }
+        }
     }
+    if (demo) rangeDemo.PrintSummary();
 
     std::printf("Ran %d frames (%.2f s of game time) in scene \"%s\"; %zu objects alive.\n", ran, Time::time,
                 world.activeSceneName().c_str(), world.objects().size());

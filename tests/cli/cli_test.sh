@@ -44,6 +44,10 @@ expect 1 'cannot open the input script' --frames 3 --input "$TMP/none.jsonl"
 head -1 "$TMP/bad.jsonl" >"$TMP/good.jsonl"
 expect 0 '' --frames 3 --input "$TMP/good.jsonl"
 
+# A plain headless run plays the range demo to its end: every creature shot and killed.
+out="$(LONGSHOT_ASSETS= "$BIN" --headless --data-dir "$TMP/data" 2>&1)"
+grep -q 'demo over: 3 shots, 3 of 3 creatures killed' <<<"$out" || { echo "FAIL: the demo did not kill all three: $out"; fail=1; }
+
 # A broken scene is refused with its file, object path and field.
 ASSETS="$FIX/core"
 cp -r "$FIX/core" "$TMP/assets"
@@ -52,6 +56,9 @@ cat > "$TMP/assets/scenes/Alpha.json" <<'JSON'
 JSON
 ASSETS="$TMP/assets"
 expect 1 'scenes/Alpha.json: /A/B: ' --frames 1
+# A scene without a creature has no demo to play: one line, and a failure.
+echo '{"objects": [{"name": "A"}]}' > "$TMP/assets/scenes/Alpha.json"
+expect 1 'no demo in scene "Alpha"' --demo
 echo '{"objects": [' > "$TMP/assets/scenes/Alpha.json"
 expect 1 'scenes/Alpha.json: malformed JSON' --frames 1
 
