@@ -71,8 +71,12 @@ TEST_F(BulletTest, BirthRayAppliesNonKillsAndNearKillsAtOnceAndFilmsFarKills) {
         EXPECT_EQ(b->isBulletCam(), c.killShot);
         EXPECT_EQ(b->cam->activeSelf(), c.killShot);
         EXPECT_EQ(view->activeSelf(), !c.killShot);
-        if (ai) EXPECT_EQ(ai->enabled(), !c.killShot);  // the world stands frozen under the kill-shot camera
-        if (c.killShot) EXPECT_NEAR(b->speedFactor(), 0.042f, 1e-5f);
+        if (ai) {
+            EXPECT_EQ(ai->enabled(), !c.killShot);  // the world stands frozen under the kill-shot camera
+        }
+        if (c.killShot) {
+            EXPECT_NEAR(b->speedFactor(), 0.042f, 1e-5f);
+        }
     }
 }
 
