@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -243,6 +247,46 @@ TEST_F(GunKitTest, WithTheFirstPersonControllerTheRifleKicksSetsSensitivityAndRe
     world.Frame();
     EXPECT_FALSE(fps->Noise);
     EXPECT_EQ(fps->sensitivityYMult, held->MouseSensitive);
+}
+
+// The base rifle on legacy clips runs the same cycle: cool-down, bolt from the magazine, chambered at 90 %
+// of the bolt clip; and an empty magazine reloads through the reload clip.
+TEST_F(GunKitTest, LegacyClipsRunTheSameBoltAndReloadCycle) {
+    gun->SetActive(false);
+    GameObject* go = GameObject::Create("Legacy rifle", cam->transform());
+    go->AddComponent<AudioSource>()->playOnAwake = false;
+    auto* anim = go->AddComponent<Animation>();
+    for (const char* clip : {"idle", "shoot", "bolt", "reload"}) {
+        std::string err;
+        auto c = Assets::Load<AnimationClip>(std::string("anim/rifle_") + clip + ".clip.json", err);
+        ASSERT_TRUE(c) << err;
+        anim->clips.push_back(c);
+    }
+    auto* legacy = go->AddComponent<GunKit>();
+    legacy->NormalCamera = cam;
+    legacy->Clip = 1;
+    world.RunFrames(15);
+
+    legacy->Shoot();
+    const float shot = Time::time;
+    ASSERT_EQ(legacy->state(), GunKit::kCooling);
+    const float boltStart = Until([&] { return legacy->state() == GunKit::kBolting; }, 2);
+    EXPECT_NEAR(boltStart - shot, legacy->CooldownTime, 2 * kFrame);
+    EXPECT_EQ(legacy->Clip, 0);
+    const float ready = Until([&] { return legacy->state() == GunKit::kReady; }, 2);
+    ASSERT_GT(ready, 0);
+    EXPECT_EQ(legacy->AmmoIn, 1);
+    EXPECT_GT(ready - boltStart, 0.5f);
+
+    // The magazine is empty: this shot asks for the reload, which refills it from the infinite reserve.
+    world.RunFrames(20);
+    legacy->Shoot();
+    EXPECT_EQ(legacy->state(), GunKit::kReloadRequested);
+    world.Frame();
+    EXPECT_EQ(legacy->state(), GunKit::kReloading);
+    ASSERT_GT(Until([&] { return legacy->Clip == legacy->ClipSize; }, 3), 0);
+    ASSERT_GT(Until([&] { return legacy->AmmoIn == 1; }, 3), 0);
+    EXPECT_EQ(legacy->Clip, legacy->ClipSize - 1);
 }
 
 TEST_F(GunKitTest, RifleWithoutBulletTemplateOrCameraStillCyclesQuietly) {
