@@ -12,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/GUI.h"
 #include "game/player/FPSControllerKit.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/GunKitMecanimKit.h"
@@ -287,6 +289,29 @@ TEST_F(GunKitTest, LegacyClipsRunTheSameBoltAndReloadCycle) {
     ASSERT_GT(Until([&] { return legacy->Clip == legacy->ClipSize; }, 3), 0);
     ASSERT_GT(Until([&] { return legacy->AmmoIn == 1; }, 3), 0);
     EXPECT_EQ(legacy->Clip, legacy->ClipSize - 1);
+}
+
+TEST_F(GunKitTest, CrosshairIsDrawnAtTheScreenCentreOnlyWhenNotZoomed) {
+    auto cross = std::make_shared<Texture2D>(32, 16);
+    gun->CrosshairImg = cross;
+    auto drawn = [&]() -> const ScreenDrawCommand* {
+        world.Frame();
+        for (const ScreenDrawCommand& c : GUI::LastFrame().commands())
+            if (c.texture == cross.get()) return &c;
+        return nullptr;
+    };
+    const ScreenDrawCommand* c = drawn();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->rect.x, 1280 / 2 - 16);
+    EXPECT_EQ(c->rect.y, 720 / 2 - 8);
+    EXPECT_EQ(c->rect.width, 32);
+    EXPECT_NEAR(c->tint.a, 0.8f, 1e-6f);
+    EXPECT_EQ(GUI::color.a, 1);
+    gun->Zooming = true;
+    EXPECT_EQ(drawn(), nullptr);
+    gun->Zooming = false;
+    gun->showCrosshair = false;
+    EXPECT_EQ(drawn(), nullptr);
 }
 
 TEST_F(GunKitTest, RifleWithoutBulletTemplateOrCameraStillCyclesQuietly) {

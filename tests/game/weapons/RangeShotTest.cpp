@@ -64,6 +64,7 @@ TEST(RangeShot, HeadShotAt120UnitsKillsTheCreatureAndItsRagdollFallsAlongTheShot
     Ref<Bullet> bullet = bullets[0];
     EXPECT_TRUE(bullet->isBulletCam()) << "a head shot at 120 units kills: the kill-shot camera rides it";
     EXPECT_TRUE(bullet->GetComponent<Rigidbody>()->useGravity);
+    EXPECT_EQ(bullet->WindSpeed, AS_SniperKit::Environment->WindSpeed);
 
     for (int i = 0; i < 400 && victim; ++i) world.Frame();
     ASSERT_FALSE(victim) << "the creature did not die";
