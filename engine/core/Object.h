@@ -23,7 +23,8 @@ public:
     uint32_t handleSlot() const { return slot_; }
     uint32_t handleGeneration() const { return generation_; }
 
-    // True once Destroy has been asked for and the end of the frame has not come yet.
+    // True once Destroy without delay has been asked for and the end of the frame has not come yet; an object
+    // destroyed with a delay stays alive in every respect until then.
     bool isPendingDestroy() const { return pendingDestroy_; }
 
     // Resolves a handle; null when the object is gone.

@@ -307,7 +307,8 @@ void World::Destroy(Object* o, float delay) {
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(o); go && go->dormant_) return;  // templates are assets
-    o->pendingDestroy_ = true;
+    // A delayed destroy leaves the object fully alive (contacts, queries) until it comes due.
+    if (delay <= 0) o->pendingDestroy_ = true;
     destroys_.push_back({o->handleSlot(), o->handleGeneration(), time_ + std::max(0.0f, delay)});
 }
 

@@ -183,6 +183,7 @@ TEST_F(LifecycleTest, ReferencesReadAsNoneOnceDestroyed) {
     Destroy(go, 0.1f);
     world.Frame(0.05f);
     EXPECT_TRUE(ref) << "not due yet";
+    EXPECT_FALSE(go->isPendingDestroy()) << "alive in every respect until due";
     world.Frame(0.06f);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(cref);
