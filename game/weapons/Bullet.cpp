@@ -234,10 +234,10 @@ void Bullet::DetectTarget() {
     auto* zone = col->GetComponent<Hit_BodyKit>();
     DamageManagerKit* manager = zone ? zone->damageManage.get() : nullptr;
     if (!manager) return;
-    const int mult = static_cast<int>(zone->DamageMult);
+    const int damage = DirectHitDamage(Damage, zone->DamageMult);
     const Vector3 struck = hit.transform ? hit.transform->position() : col->transform()->position();
     const float dist = Vector3::Distance(t->position(), struck);
-    if (Damage * mult - manager->hp < 0) {
+    if (damage - manager->hp < 0) {
         manager->Shot(zone->hitPoint, zone->bonusPoint);
         ApplyDirectHit(zone, col->gameObject());
     } else if (dist > kKillShotRange) {
@@ -250,7 +250,7 @@ void Bullet::DetectTarget() {
 void Bullet::ApplyDirectHit(Hit_BodyKit* zone, GameObject* struck) {
     Rigidbody* rb = GetComponent<Rigidbody>();
     if (DamageManagerKit* manager = zone->damageManage.get())
-        manager->ApplyDamage(Damage * static_cast<int>(zone->DamageMult), rb ? rb->velocity : Vector3(),
+        manager->ApplyDamage(DirectHitDamage(Damage, zone->DamageMult), rb ? rb->velocity : Vector3(),
                              struck, HitDistance);
     zone->OnHit(transform(), this);
 }
@@ -286,7 +286,7 @@ void Bullet::KillShotImpact(Collider* other, Hit_BodyKit* zone) {
     if (rb) rb->isKinematic = true;
     if (DamageManagerKit* manager = zone->damageManage.get()) {
         manager->Shot(zone->hitPoint, zone->bonusPoint);
-        manager->ApplyDamage(Damage * static_cast<int>(zone->DamageMult), velocity, other->gameObject(),
+        manager->ApplyDamage(DirectHitDamage(Damage, zone->DamageMult), velocity, other->gameObject(),
                              HitDistance);
     }
     zone->OnHit(transform(), this);
