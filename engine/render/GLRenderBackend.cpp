@@ -141,7 +141,12 @@ bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) 
     makeStream(screenVao_, screenVbo_, {2, 2, 4});
 
     samples_ = 1;
-    if (options.samples > 1) {
+    // A software rasteriser pays for every sample in full (a 4x frame costs it several times a plain one),
+    // so it draws without multisampling.
+    const bool software = rendererName_.find("llvmpipe") != std::string::npos ||
+                          rendererName_.find("softpipe") != std::string::npos ||
+                          rendererName_.find("swrast") != std::string::npos;
+    if (options.samples > 1 && !software) {
         GLint maxSamples = 1;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         samples_ = std::clamp(options.samples, 1, std::max(1, static_cast<int>(maxSamples)));

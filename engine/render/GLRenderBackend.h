@@ -12,7 +12,8 @@
 namespace ls {
 
 struct GLBackendOptions {
-    // Multisampling of the frame (1: none). Falls back to 1 where the driver refuses.
+    // Multisampling of the frame (1: none). Falls back to 1 where the driver refuses, and on software
+    // rasterisers, for which every sample costs in full.
     int samples = 4;
     // Shows the finished frame (swaps the window's buffers); empty for offscreen use.
     std::function<void()> present;
