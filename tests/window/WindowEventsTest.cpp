@@ -237,6 +237,16 @@ TEST_F(WindowEventsTest, ATinyOrMinimisedWindowKeepsDrawingSafely) {
     EXPECT_GT(Screen::width(), 0);
 }
 
+TEST_F(WindowEventsTest, FramesComeNoFasterThanTheTargetFrameRate) {
+    Application::targetFrameRate = 25;
+    window->Pace();
+    const float first = window->Pace(), second = window->Pace();
+    Application::targetFrameRate = -1;
+    // Only the lower bound is the window's to keep; how much later a frame comes is the machine's.
+    EXPECT_GE(first, 0.04f - 1e-4f);
+    EXPECT_GE(second, 0.04f - 1e-4f);
+}
+
 TEST_F(WindowEventsTest, ClosingTheWindowQuitsAndSettingsReachTheWindow) {
     World world(Windowed());
     Screen::sleepTimeout = SleepTimeout::NeverSleep;
