@@ -30,6 +30,13 @@ int Fail(int code, const std::string& line) {
     std::fprintf(stderr, "longshot: %s\n", line.c_str());
     return code;
 }
+// The kernel's list of ALSA cards; without the list (no ALSA at all) there is no card either.
+bool HasSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    if (!cards || !std::getline(cards, line)) return false;
+    return line.find("no soundcards") == std::string::npos;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,8 +54,11 @@ int main(int argc, char** argv) {
     }
     if (!opt.dataDir.empty()) DataFolder::SetPath(opt.dataDir);
 
-    // OpenAL Soft's own log would add its lines to ours when no sound device can be opened.
+    // OpenAL Soft's own log would add its lines to ours when no sound device can be opened; so would ALSA's
+    // (directly or through sndio) when probed on a machine whose kernel lists no sound card (containers,
+    // CI), so neither is probed there; a sound server or a user's own ALSOFT_DRIVERS still is.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (!HasSoundCard()) setenv("ALSOFT_DRIVERS", "-alsa,-sndio,", 0);
 
     bool headless = opt.headless;
     std::unique_ptr<Window> window;
@@ -108,7 +118,8 @@ int main(int argc, char** argv) {
     // or the game quits.
     const bool demo = opt.demo || (headless && opt.frames < 0 && opt.inputFile.empty());
     app::RangeDemo rangeDemo;
-    if (demo && !rangeDemo.Begin(world, error)) return Fail(1, "no demo in scene \"" + scene + "\": " + error);
+    if (demo && !rangeDemo.Begin(world, error))
+        return Fail(1, "no demo in scene \"" + scene + "\": " + error);
     constexpr int kDemoFrameLimit = 60 * 120;
     const int frames = opt.frames >= 0 ? opt.frames : (demo ? kDemoFrameLimit : (window ? -1 : 600));
     int ran = 0;
