@@ -21,7 +21,6 @@ namespace ls {
 
 namespace {
 constexpr int kColoredFloats = 9;  // position 3, uv 2, colour 4
-constexpr int kScreenFloats = 8;   // position 2, uv 2, colour 4
 
 bool Blended(const Material& m) {
     return m.transparent || m.queue() >= RenderQueue::Transparent - 500;
@@ -60,13 +59,9 @@ struct GLRenderBackend::Programs {
         GLuint id = 0;
         GLint viewProj, tex, color, cameraPos, fogMode, fogColor, fogParams;
     } colored;
-    struct Screen {
-        GLuint id = 0;
-        GLint screen, tex;
-    } screen;
 
     ~Programs() {
-        for (GLuint p : {mesh.id, sky.id, colored.id, screen.id})
+        for (GLuint p : {mesh.id, sky.id, colored.id})
             if (p) glDeleteProgram(p);
     }
 };
@@ -98,8 +93,7 @@ bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) 
     };
     if (!build(p_->mesh.id, gl::kMeshVertex, gl::kMeshFragment, "mesh") ||
         !build(p_->sky.id, gl::kSkyVertex, gl::kSkyFragment, "sky") ||
-        !build(p_->colored.id, gl::kColorVertex, gl::kColorFragment, "line") ||
-        !build(p_->screen.id, gl::kScreenVertex, gl::kScreenFragment, "2D"))
+        !build(p_->colored.id, gl::kColorVertex, gl::kColorFragment, "line") || !screenPass_.Init(error))
         return false;
     auto& m = p_->mesh;
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
@@ -116,11 +110,10 @@ bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) 
     c.viewProj = U(c.id, "uViewProj"), c.tex = U(c.id, "uTex"), c.color = U(c.id, "uColor");
     c.cameraPos = U(c.id, "uCameraPos"), c.fogMode = U(c.id, "uFogMode"), c.fogColor = U(c.id, "uFogColor");
     c.fogParams = U(c.id, "uFogParams");
-    p_->screen.screen = U(p_->screen.id, "uScreen"), p_->screen.tex = U(p_->screen.id, "uTex");
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &skyVao_);
-    // Coloured world vertices (lines, particles) and the 2D pass: one streamed buffer each.
+    // Coloured world vertices (lines, particles): one streamed buffer.
     auto makeStream = [](GLuint& vao, GLuint& vbo, std::initializer_list<int> sizes) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
@@ -138,7 +131,6 @@ bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) 
         glBindVertexArray(0);
     };
     makeStream(dynamicVao_, dynamicVbo_, {3, 2, 4});
-    makeStream(screenVao_, screenVbo_, {2, 2, 4});
 
     samples_ = 1;
     // A software rasteriser pays for every sample in full (a 4x frame costs it several times a plain one),
@@ -165,9 +157,9 @@ bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) 
 GLRenderBackend::~GLRenderBackend() {
     cache_.Release();
     ReleaseTargets();
-    for (GLuint* b : {&instanceVbo_, &dynamicVbo_, &screenVbo_})
+    for (GLuint* b : {&instanceVbo_, &dynamicVbo_})
         if (*b) glDeleteBuffers(1, b);
-    for (GLuint* a : {&dynamicVao_, &screenVao_, &skyVao_})
+    for (GLuint* a : {&dynamicVao_, &skyVao_})
         if (*a) glDeleteVertexArrays(1, a);
 }
 
@@ -523,123 +515,11 @@ void GLRenderBackend::DrawParticles(const CameraView& view, const DrawItem& item
     DrawColored(view, mat, mat.mainTexture ? mat.mainTexture.get() : particleTexture_.get(), false);
 }
 
-void GLRenderBackend::FlushScreenQuads(unsigned texture) {
-    if (screen_.empty()) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
-    const GLsizeiptr bytes = static_cast<GLsizeiptr>(screen_.size() * sizeof(float));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, screen_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(screen_.size() / kScreenFloats));
-    ++stats_.drawCalls;
-    screen_.clear();
-}
-
-void GLRenderBackend::RadialFill(const ScreenDrawCommand& cmd, unsigned texture, unsigned& bound) {
-    const float amount = Mathf::Clamp01(cmd.fillAmount);
-    if (amount <= 0) return;
-    if (texture != bound) {
-        FlushScreenQuads(bound);
-        bound = texture;
-    }
-    // A fan from the centre out to the rect's edge, starting at the origin side and sweeping the filled part
-    // of the turn. Angles are counter-clockwise as seen on the screen, 0 pointing right.
-    const Rect& r = cmd.rect;
-    const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
-    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
-    const float origins[4] = {-90, 0, 90, 180};
-    const float start = origins[std::clamp(cmd.fillOrigin, 0, 3)] * Mathf::Deg2Rad;
-    const float sweep = amount * 2 * Mathf::PI * (cmd.fillClockwise ? -1.0f : 1.0f);
-    const Color& c = cmd.tint;
-    auto vertex = [&](float x, float y) {
-        const float u = cmd.uv.x + (x - r.x) / r.width * cmd.uv.width;
-        const float v = cmd.uv.y + (1.0f - (y - r.y) / r.height) * cmd.uv.height;
-        const float f[kScreenFloats] = {x, y, u, v, c.r, c.g, c.b, c.a};
-        screen_.insert(screen_.end(), f, f + kScreenFloats);
-    };
-    auto edge = [&](float a, float& x, float& y) {
-        const float dx = std::cos(a), dy = std::sin(a);
-        const float k = 1.0f / std::max(std::fabs(dx), std::fabs(dy));  // out to the square's edge
-        x = cx + dx * k * hw;
-        y = cy - dy * k * hh;  // screen y grows downwards
-    };
-    // Between corners the edge is straight, so the fan needs a point only at each corner it passes.
-    const float end = start + sweep, quarter = Mathf::PI * 0.5f, dir = sweep < 0 ? -1.0f : 1.0f;
-    float px = 0, py = 0;
-    edge(start, px, py);
-    float a = start;
-    while (a * dir < end * dir) {
-        // The next corner (at 45 degrees plus a multiple of 90) beyond `a` in the sweep's direction.
-        float k = (a - quarter * 0.5f) / quarter;
-        float corner =
-            (dir > 0 ? std::floor(k + 1e-4f) + 1 : std::ceil(k - 1e-4f) - 1) * quarter + quarter * 0.5f;
-        a = corner * dir < end * dir ? corner : end;
-        float x = 0, y = 0;
-        edge(a, x, y);
-        vertex(cx, cy);
-        vertex(px, py);
-        vertex(x, y);
-        px = x;
-        py = y;
-    }
-}
-
 void GLRenderBackend::DrawScreen(const ScreenDrawList& list) {
     if (!frameOpen_ || list.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glViewport(0, 0, width_, height_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(p_->screen.id);
-    glUniform2f(p_->screen.screen, static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(p_->screen.tex, 0);
-    glBindVertexArray(screenVao_);
-    screen_.clear();
-    unsigned bound = 0;
-    // Quads sharing a texture go out together; a change of texture flushes what came before.
-    auto quad = [&](const Rect& r, const Rect& uv, const Color& c, unsigned tex) {
-        if (tex != bound) {
-            FlushScreenQuads(bound);
-            bound = tex;
-        }
-        const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-        // y grows downwards on the screen; the rect's top edge shows the texture's top (uv.yMax).
-        const float u0 = uv.x, u1 = uv.x + uv.width, vTop = uv.y + uv.height, vBottom = uv.y;
-        const float v[6][kScreenFloats] = {
-            {x0, y0, u0, vTop, c.r, c.g, c.b, c.a},    {x1, y0, u1, vTop, c.r, c.g, c.b, c.a},
-            {x1, y1, u1, vBottom, c.r, c.g, c.b, c.a}, {x0, y0, u0, vTop, c.r, c.g, c.b, c.a},
-            {x1, y1, u1, vBottom, c.r, c.g, c.b, c.a}, {x0, y1, u0, vBottom, c.r, c.g, c.b, c.a},
-        };
-        screen_.insert(screen_.end(), &v[0][0], &v[0][0] + 6 * kScreenFloats);
-    };
-    for (uint32_t index : list.drawOrder()) {
-        const ScreenDrawCommand& cmd = list[index];
-        if (cmd.kind == ScreenDrawKind::Texture) {
-            if (cmd.rect.width == 0 || cmd.rect.height == 0) continue;
-            const unsigned tex = cache_.TextureFor(cmd.texture ? *cmd.texture : *Texture2D::whiteTexture());
-            if (cmd.radial360)
-                RadialFill(cmd, tex, bound);
-            else
-                quad(cmd.rect, cmd.uv, cmd.tint, tex);
-            continue;
-        }
-        if (cmd.text.empty()) continue;
-        Font::LayoutCommand(cmd, text_);
-        if (text_.quads.empty()) continue;
-        const Texture2D* atlas = cmd.font && cmd.font->atlas() ? cmd.font->atlas() : Font::Default()->atlas();
-        if (!atlas) continue;
-        const unsigned tex = cache_.TextureFor(*atlas);
-        for (const GlyphQuad& g : text_.quads) quad(g.rect, g.uv, g.color, tex);
-    }
-    FlushScreenQuads(bound);
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    stats_.drawCalls += screenPass_.Draw(list, width_, height_, cache_);
 }
 
 void GLRenderBackend::EndFrame() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Font.h"
 #include "engine/render/GLResources.h"
+#include "engine/render/GLScreenPass.h"
 #include "engine/render/RenderBackend.h"
 
 namespace ls {
@@ -68,8 +68,6 @@ private:
     void DrawColored(const CameraView& view, const Material& material, const Texture2D* texture,
                      bool depthWrite);
     void BindTexture(const Texture2D* t);
-    void FlushScreenQuads(unsigned texture);
-    void RadialFill(const ScreenDrawCommand& cmd, unsigned texture, unsigned& bound);
 
     std::unique_ptr<Programs> p_;
     gl::ResourceCache cache_;
@@ -79,11 +77,11 @@ private:
     int width_ = 0, height_ = 0;
     unsigned drawFbo_ = 0, colorRb_ = 0, depthRb_ = 0;  // where frames are drawn (multisampled or not)
     unsigned resolveFbo_ = 0, resolveColor_ = 0;        // the finished frame, single-sampled
-    unsigned instanceVbo_ = 0, dynamicVao_ = 0, dynamicVbo_ = 0, screenVao_ = 0, screenVbo_ = 0, skyVao_ = 0;
+    unsigned instanceVbo_ = 0, dynamicVao_ = 0, dynamicVbo_ = 0, skyVao_ = 0;
     bool frameOpen_ = false, hasFrame_ = false;
     std::shared_ptr<Texture2D> particleTexture_;
-    std::vector<float> instanceData_, colored_, screen_;
-    TextLayout text_;
+    std::vector<float> instanceData_, colored_;
+    gl::ScreenPass screenPass_;
     GLFrameStats stats_, last_;
 };
 
