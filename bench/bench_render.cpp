@@ -83,6 +83,7 @@ void RunFrames(benchmark::State& state, World& world, GLRenderBackend& gl) {
         world.Frame(1.0f / 60);
         gl.Finish();  // the frame is drawn, not just queued
     }
+    const long allocated = allocations.count();  // before the counters below allocate
     const GLFrameStats& s = gl.lastFrameStats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["mesh_calls"] = s.meshCalls;
