@@ -148,6 +148,9 @@ void Window::Install() {
     Installed() = this;
     RenderSystem::SetBackendFactory([this](World&) -> std::unique_ptr<RenderBackend> {
         SDL_GL_MakeCurrent(Sdl(window_), context_);
+        // The world set the screen from its options; a windowed world's screen is the drawable (full
+        // screen, high DPI).
+        UpdateDrawableSize();
         GLBackendOptions go;
         go.samples = options_.samples;
         go.present = [this] { Present(); };

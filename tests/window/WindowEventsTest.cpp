@@ -215,6 +215,17 @@ TEST_F(WindowEventsTest, FullScreenKeysBelongToTheWindow) {
     EXPECT_FALSE(Input::GetKey(KeyCode::Return));
 }
 
+TEST_F(WindowEventsTest, AWindowedWorldsScreenIsTheDrawableNotItsOptions) {
+    window->SetSize(800, 450);
+    if (window->drawableWidth() == 1280) GTEST_SKIP() << "the X server did not resize the window";
+    WorldOptions wo = Windowed();  // 1280 x 720 by default
+    World world(wo);
+    EXPECT_EQ(Screen::width(), window->drawableWidth());
+    EXPECT_EQ(Screen::height(), window->drawableHeight());
+    world.RunFrames(1);
+    EXPECT_EQ(Read().width, window->drawableWidth());
+}
+
 TEST_F(WindowEventsTest, ATinyOrMinimisedWindowKeepsDrawingSafely) {
     World world(Windowed());
     Camera* cam = GameObject::Create("Camera")->AddComponent<Camera>();
