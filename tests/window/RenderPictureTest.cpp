@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/BuildSettings.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -339,6 +340,67 @@ TEST_F(RenderPictureTest, SkyIsAGradientOrTheSkyboxTexture) {
         EXPECT_TRUE(Near(centre, c.expected, 0.05f)) << Str(centre) << " want " << Str(c.expected);
         (void)cam;
     }
+}
+
+TEST_F(RenderPictureTest, TexturesTileAndAMissingPictureShowsTheStandIn) {
+    auto halves = std::make_shared<Texture2D>(2, 1, Color::red());  // left red, right green
+    halves->SetPixel(1, 0, Color::green());
+    halves->filterMode = FilterMode::Point;
+    struct Case {
+        const char* name;
+        Vector2 scale, offset;
+        std::vector<Color> stripes;  // left to right across the quad
+    };
+    const Case cases[] = {
+        {"plain", {1, 1}, {0, 0}, {Color::red(), Color::green()}},
+        {"offset half a turn", {1, 1}, {0.5f, 0}, {Color::green(), Color::red()}},
+        {"tiled twice", {2, 1}, {0, 0}, {Color::red(), Color::green(), Color::red(), Color::green()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world(Windowed());
+        Camera* cam = MakeCamera({0, 0, -2});
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        auto m = Flat(Color::white());
+        m->mainTexture = halves;
+        m->mainTextureScale = c.scale;
+        m->mainTextureOffset = c.offset;
+        Put(PrimitiveType::Quad, {0, 0, 0}, m);
+        world.RunFrames(1);
+        const Picture pic = Read();
+        const int n = static_cast<int>(c.stripes.size());
+        for (int i = 0; i < n; ++i) {
+            const Vector3 at = cam->WorldToScreenPoint({-0.5f + (i + 0.5f) / n, 0, 0});
+            EXPECT_TRUE(Near(pic.At(at), c.stripes[i])) << "stripe " << i << ": " << Str(pic.At(at));
+        }
+    }
+
+    // A picture that cannot be read: one line naming it, and the magenta and black checker in its place.
+    Assets::SetRoot(std::string(LONGSHOT_FIXTURE_DIR) + "/window");
+    LogCapture log;
+    std::string err;
+    auto missing = Assets::Load<Texture2D>("textures/no-such-picture.png", err);
+    ASSERT_NE(missing, nullptr) << err;
+    EXPECT_EQ(log.Count("textures/no-such-picture.png"), 1);
+    World world(Windowed());
+    Camera* cam = MakeCamera({0, 0, -2});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::white();
+    auto m = Flat(Color::white());
+    m->mainTexture = missing;
+    Put(PrimitiveType::Quad, {0, 0, 0}, m);
+    world.RunFrames(1);
+    const Picture pic = Read();
+    int magenta = 0, black = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const Color px =
+                pic.At(cam->WorldToScreenPoint({-0.4375f + x * 0.125f, -0.4375f + y * 0.125f, 0}));
+            magenta += px.r > 0.6f && px.b > 0.6f && px.g < 0.3f;
+            black += px.r + px.g + px.b < 0.3f;
+        }
+    EXPECT_GE(magenta, 16);
+    EXPECT_GE(black, 16);
 }
 
 TEST_F(RenderPictureTest, LinesAndParticlesFaceTheCamera) {
