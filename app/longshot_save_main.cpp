@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/platform/FileIO.h"
@@ -41,7 +40,7 @@ int Fail(const std::string& line) {
     return 1;
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is the useful part.
+// The JSON library's messages start with "[json.exception.parse_error.101] "; the rest is the useful part.
 std::string JsonMessage(const std::exception& e) {
     std::string what = e.what();
     if (!what.empty() && what[0] == '[') {
@@ -101,8 +100,8 @@ int Write(const std::string& jsonFile, const std::string& file) {
     const std::string source = jsonFile == "-" ? "standard input" : jsonFile;
     ls::GameData data;
     try {
-        data = ls::GameDataFromJson(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::exception& e) {
+        data = ls::GameDataFromJson(ls::Json::parse(text));
+    } catch (const ls::Json::exception& e) {
         return Fail(source + ": " + JsonMessage(e));
     } catch (const std::invalid_argument& e) {
         return Fail(source + ": " + e.what());

@@ -9,6 +9,8 @@ namespace ls {
 
 class Object;
 using Json = nlohmann::json;
+// JSON whose objects keep their keys in the order written (save dumps, the "Items" wrapper).
+using OrderedJson = nlohmann::ordered_json;
 
 // Turns reference texts of a scene file into objects: "#id" (an object of the same file),
 // "#id/Type" (a component of it) or an asset path ("templates/Trex.json").

@@ -23,14 +23,14 @@ double ShortestDecimal(float f) {
 }
 
 template <class Record>
-nlohmann::ordered_json FieldsToJson(const Record& record) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+OrderedJson FieldsToJson(const Record& record) {
+    OrderedJson out = OrderedJson::object();
     Record::Fields(record, [&](const char* name, const auto& field) {
         using T = std::decay_t<decltype(field)>;
         if constexpr (std::is_same_v<T, float>) {
             out[name] = ShortestDecimal(field);
         } else if constexpr (std::is_same_v<T, std::vector<GunData>>) {
-            auto guns = nlohmann::ordered_json::array();
+            auto guns = OrderedJson::array();
             for (const auto& g : field) guns.push_back(FieldsToJson(g));
             out[name] = std::move(guns);
         } else {
@@ -44,7 +44,7 @@ nlohmann::ordered_json FieldsToJson(const Record& record) {
     throw std::invalid_argument(path + ": " + what);
 }
 
-std::int32_t Integer(const nlohmann::json& v, const std::string& path, std::int64_t min, std::int64_t max) {
+std::int32_t Integer(const Json& v, const std::string& path, std::int64_t min, std::int64_t max) {
     if (!v.is_number_integer()) Refuse(path, "expected a whole number");
     // Unsigned JSON numbers above INT64_MAX would wrap in get<int64_t>.
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
@@ -65,7 +65,7 @@ std::int64_t MaxFor(std::string_view field) {
 }
 
 template <class Record>
-void FieldsFromJson(const nlohmann::json& json, const std::string& path, Record& out) {
+void FieldsFromJson(const Json& json, const std::string& path, Record& out) {
     if (!json.is_object()) Refuse(path.empty() ? "the record" : path, "expected a JSON object");
     std::set<std::string, std::less<>> known;
     Record::Fields(out, [&](const char* name, auto& field) {
@@ -99,11 +99,11 @@ void FieldsFromJson(const nlohmann::json& json, const std::string& path, Record&
 
 }  // namespace
 
-nlohmann::ordered_json GameDataToJson(const GameData& data) {
+OrderedJson GameDataToJson(const GameData& data) {
     return FieldsToJson(data);
 }
 
-GameData GameDataFromJson(const nlohmann::json& json) {
+GameData GameDataFromJson(const Json& json) {
     GameData data;
     FieldsFromJson(json, "", data);
     return data;

@@ -4,13 +4,15 @@
 
 namespace ls {
 
-nlohmann::ordered_json JsonHelper::Ordered(const std::vector<std::unique_ptr<FieldBase>>& fields, const void* self) {
-    nlohmann::ordered_json o = nlohmann::ordered_json::object();
+OrderedJson JsonHelper::Ordered(const std::vector<std::unique_ptr<FieldBase>>& fields, const void* self) {
+    OrderedJson o = OrderedJson::object();
     WriteContext ctx;
-    for (const auto& f : fields) o[f->name()] = nlohmann::ordered_json::parse(f->Write(self, ctx).dump());
+    for (const auto& f : fields) o[f->name()] = OrderedJson(f->Write(self, ctx));
     return o;
 }
 
-void JsonHelper::ReportError(const std::string& what) { Debug::LogError("JsonHelper: " + what); }
+void JsonHelper::ReportError(const std::string& what) {
+    Debug::LogError("JsonHelper: " + what);
+}
 
 }  // namespace ls

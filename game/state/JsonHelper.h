@@ -1,5 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -31,16 +30,16 @@ public:
 
     template <class T>
     static std::string ToJson(const std::vector<T>& array, bool prettyPrint = false) {
-        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        OrderedJson items = OrderedJson::array();
         for (const T& e : array) items.push_back(Ordered(RecordFields<T>(), &e));
-        nlohmann::ordered_json wrapper;
+        OrderedJson wrapper;
         wrapper["Items"] = std::move(items);
         return prettyPrint ? wrapper.dump(4) : wrapper.dump();
     }
 
 private:
     // Fields in their declaration order, as the utility writes them.
-    static nlohmann::ordered_json Ordered(const std::vector<std::unique_ptr<FieldBase>>& fields, const void* self);
+    static OrderedJson Ordered(const std::vector<std::unique_ptr<FieldBase>>& fields, const void* self);
     static void ReportError(const std::string& what);
 };
 
