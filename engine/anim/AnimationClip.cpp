@@ -6,16 +6,6 @@
 namespace ls {
 
 namespace detail {
-std::string AssetLabel(const std::string& fullPath) {
-    const std::string& root = Assets::Root();
-    if (!root.empty() && fullPath.size() > root.size() && fullPath.compare(0, root.size(), root) == 0) {
-        size_t start = root.size();
-        while (start < fullPath.size() && fullPath[start] == '/') ++start;
-        return fullPath.substr(start);
-    }
-    return fullPath;
-}
-
 bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
     try {
         out = Json::parse(text.begin(), text.end());
@@ -206,25 +196,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, const st
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const std::string& label,
                                                     std::string& error) {
-    Json doc;
-    if (!detail::ParseJsonText(text, doc, error)) {
-        error = label + ": " + error;
-        return nullptr;
-    }
-    return FromJson(doc, label, error);
+    return detail::ParseJsonAsset<AnimationClip>(text, label, error);
 }
 
 namespace {
 const bool kClipLoader = [] {
-    Assets::RegisterLoader<AnimationClip>([](const std::string& fullPath, std::string& error) {
-        std::string label = detail::AssetLabel(fullPath);
-        std::string text;
-        if (!Assets::ReadText(fullPath, text, error)) {
-            error = label + ": cannot open file";
-            return std::shared_ptr<AnimationClip>();
-        }
-        return AnimationClip::Parse(text, label, error);
-    });
+    Assets::RegisterTextLoader<AnimationClip>(&AnimationClip::Parse);
     return true;
 }();
 }  // namespace

@@ -300,25 +300,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& label,
                                                               std::string& error) {
-    Json doc;
-    if (!detail::ParseJsonText(text, doc, error)) {
-        error = label + ": " + error;
-        return nullptr;
-    }
-    return FromJson(doc, label, error);
+    return detail::ParseJsonAsset<AnimatorController>(text, label, error);
 }
 
 namespace {
 const bool kControllerLoader = [] {
-    Assets::RegisterLoader<AnimatorController>([](const std::string& fullPath, std::string& error) {
-        std::string label = detail::AssetLabel(fullPath);
-        std::string text;
-        if (!Assets::ReadText(fullPath, text, error)) {
-            error = label + ": cannot open file";
-            return std::shared_ptr<AnimatorController>();
-        }
-        return AnimatorController::Parse(text, label, error);
-    });
+    Assets::RegisterTextLoader<AnimatorController>(&AnimatorController::Parse);
     return true;
 }();
 }  // namespace

@@ -143,17 +143,6 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::vector<uint8_t>& bytes,
 }
 
 namespace {
-// The path under the asset folder, for error lines and clip names.
-std::string AudioAssetLabel(const std::string& fullPath) {
-    const std::string& root = Assets::Root();
-    if (!root.empty() && fullPath.size() > root.size() && fullPath.compare(0, root.size(), root) == 0) {
-        size_t start = root.size();
-        while (start < fullPath.size() && fullPath[start] == '/') ++start;
-        return fullPath.substr(start);
-    }
-    return fullPath;
-}
-
 bool EndsWith(const std::string& s, const char* ext) {
     size_t n = std::char_traits<char>::length(ext);
     if (s.size() < n) return false;
@@ -168,7 +157,7 @@ std::string Stem(const std::string& label) {
 }
 
 std::shared_ptr<AudioClip> LoadSound(const std::string& fullPath) {
-    const std::string label = AudioAssetLabel(fullPath);
+    const std::string label = Assets::Label(fullPath);
     std::string error;
     std::shared_ptr<AudioClip> clip;
     if (label.rfind("synth:", 0) == 0) {

@@ -37,6 +37,16 @@ bool Assets::Exists(const std::string& relative) {
     return std::filesystem::is_regular_file(FullPath(relative), ec);
 }
 
+std::string Assets::Label(const std::string& fullPath) {
+    const std::string& root = Root();
+    if (!root.empty() && fullPath.size() > root.size() && fullPath.compare(0, root.size(), root) == 0) {
+        size_t start = root.size();
+        while (start < fullPath.size() && fullPath[start] == '/') ++start;
+        return fullPath.substr(start);
+    }
+    return fullPath;
+}
+
 bool Assets::ReadText(const std::string& relative, std::string& out, std::string& error) {
     std::ifstream in(FullPath(relative), std::ios::binary);
     if (!in) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace ls {
@@ -26,12 +27,30 @@ public:
     static std::string FullPath(const std::string& relative);
     static bool Exists(const std::string& relative);
     static bool ReadText(const std::string& relative, std::string& out, std::string& error);
+    // A loader's full path back to the path under the asset folder, for error lines and names.
+    static std::string Label(const std::string& fullPath);
 
     template <class T>
     static void RegisterLoader(Loader<T> loader) {
         Loaders()[std::type_index(typeid(T))] = [loader](const std::string& p, std::string& e) {
             return std::static_pointer_cast<Asset>(loader(p, e));
         };
+    }
+
+    // A loader for assets kept as text: reads the file and hands it to `parse` with the file's label.
+    template <class T>
+    static void RegisterTextLoader(std::shared_ptr<T> (*parse)(std::string_view text,
+                                                               const std::string& label,
+                                                               std::string& error)) {
+        RegisterLoader<T>([parse](const std::string& fullPath, std::string& error) -> std::shared_ptr<T> {
+            const std::string label = Label(fullPath);
+            std::string text;
+            if (!ReadText(fullPath, text, error)) {
+                error = label + ": cannot open file";
+                return nullptr;
+            }
+            return parse(text, label, error);
+        });
     }
 
     // The cached asset at `relative`, loading it on first use; null with `error` set when it cannot load.
@@ -45,7 +64,8 @@ public:
 private:
     using AnyLoader = std::function<std::shared_ptr<Asset>(const std::string&, std::string&)>;
     static std::map<std::type_index, AnyLoader>& Loaders();
-    static std::shared_ptr<Asset> LoadAny(std::type_index type, const std::string& relative, std::string& error);
+    static std::shared_ptr<Asset> LoadAny(std::type_index type, const std::string& relative,
+                                          std::string& error);
 };
 
 }  // namespace ls

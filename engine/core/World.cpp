@@ -255,27 +255,16 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent, CopyConte
 }
 
 GameObject* World::Instantiate(const GameObject* original, Transform* parent) {
-    if (!original) {
-        Debug::LogError("The Object you want to instantiate is null.");
-        return nullptr;
-    }
-    CopyContext ctx;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    BeginBatch();
-    GameObject* root = CloneTree(original, parent, ctx, pairs);
-    for (auto& [s, d] : pairs) {
-        const ComponentType& type = *s->type_;
-        const void* ss = type.constSelf(s);
-        void* ds = type.self(d);
-        for (const auto& f : type.fields) f->Copy(ss, ds, ctx);
-    }
-    root->setName(original->name() + "(Clone)");
-    EndBatch();
-    return root;
+    return CopyObject(original, parent, nullptr, nullptr);
 }
 
 GameObject* World::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                                Transform* parent) {
+    return CopyObject(original, parent, &position, &rotation);
+}
+
+GameObject* World::CopyObject(const GameObject* original, Transform* parent, const Vector3* position,
+                              const Quaternion* rotation) {
     if (!original) {
         Debug::LogError("The Object you want to instantiate is null.");
         return nullptr;
@@ -284,7 +273,7 @@ GameObject* World::Instantiate(const GameObject* original, const Vector3& positi
     std::vector<std::pair<const Component*, Component*>> pairs;
     BeginBatch();
     GameObject* root = CloneTree(original, parent, ctx, pairs);
-    root->transform()->SetPositionAndRotation(position, rotation);
+    if (position) root->transform()->SetPositionAndRotation(*position, *rotation);
     for (auto& [s, d] : pairs) {
         const ComponentType& type = *s->type_;
         const void* ss = type.constSelf(s);

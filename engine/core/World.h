@@ -156,6 +156,9 @@ private:
     void SetLive(Behaviour* b, bool live);
     void ActivateTree(GameObject* go);
     void DeactivateTree(GameObject* go);
+    // Instantiate's copy; the pose is set (world space) when given.
+    GameObject* CopyObject(const GameObject* original, Transform* parent, const Vector3* position,
+                           const Quaternion* rotation);
     GameObject* CloneTree(const GameObject* src, Transform* parent, CopyContext& ctx,
                           std::vector<std::pair<const Component*, Component*>>& pairs);
     void PerformSceneLoad();
