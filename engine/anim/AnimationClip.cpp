@@ -3,22 +3,9 @@
 #include <cmath>
 #include <set>
 
-namespace ls {
+#include "engine/core/JsonAsset.h"
 
-namespace detail {
-bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text.begin(), text.end());
-        return true;
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 2, column 3: ..." without the bracketed id.
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        error = "bad JSON: " + what;
-        return false;
-    }
-}
-}  // namespace detail
+namespace ls {
 
 namespace {
 // Quaternion::Euler (z, then x, then y: q = qy * qx * qz) written out from the half-angle sines and cosines,
@@ -196,12 +183,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, const st
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const std::string& label,
                                                     std::string& error) {
-    return detail::ParseJsonAsset<AnimationClip>(text, label, error);
+    return ParseJsonAsset<AnimationClip>(text, label, error, &AnimationClip::FromJson);
 }
 
 namespace {
 const bool kClipLoader = [] {
-    Assets::RegisterTextLoader<AnimationClip>(&AnimationClip::Parse);
+    RegisterJsonLoader<AnimationClip>(&AnimationClip::FromJson);
     return true;
 }();
 }  // namespace

@@ -97,20 +97,4 @@ public:
     static float WrapTime(double time, float length, WrapMode mode);
 };
 
-namespace detail {
-// Parses JSON text; on failure `error` says where ("line 3, column 7: ...").
-bool ParseJsonText(std::string_view text, Json& out, std::string& error);
-
-// T::FromJson of the parsed text; bad JSON is refused with the label.
-template <class T>
-std::shared_ptr<T> ParseJsonAsset(std::string_view text, const std::string& label, std::string& error) {
-    Json doc;
-    if (!ParseJsonText(text, doc, error)) {
-        error = label + ": " + error;
-        return nullptr;
-    }
-    return T::FromJson(doc, label, error);
-}
-}  // namespace detail
-
 }  // namespace ls

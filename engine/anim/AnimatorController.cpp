@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/core/JsonAsset.h"
+
 namespace ls {
 
 int AnimatorController::FindState(std::string_view name) const {
@@ -300,12 +302,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& label,
                                                               std::string& error) {
-    return detail::ParseJsonAsset<AnimatorController>(text, label, error);
+    return ParseJsonAsset<AnimatorController>(text, label, error, &AnimatorController::FromJson);
 }
 
 namespace {
 const bool kControllerLoader = [] {
-    Assets::RegisterTextLoader<AnimatorController>(&AnimatorController::Parse);
+    RegisterJsonLoader<AnimatorController>(&AnimatorController::FromJson);
     return true;
 }();
 }  // namespace

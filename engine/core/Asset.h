@@ -37,22 +37,6 @@ public:
         };
     }
 
-    // A loader for assets kept as text: reads the file and hands it to `parse` with the file's label.
-    template <class T>
-    static void RegisterTextLoader(std::shared_ptr<T> (*parse)(std::string_view text,
-                                                               const std::string& label,
-                                                               std::string& error)) {
-        RegisterLoader<T>([parse](const std::string& fullPath, std::string& error) -> std::shared_ptr<T> {
-            const std::string label = Label(fullPath);
-            std::string text;
-            if (!ReadText(fullPath, text, error)) {
-                error = label + ": cannot open file";
-                return nullptr;
-            }
-            return parse(text, label, error);
-        });
-    }
-
     // The cached asset at `relative`, loading it on first use; null with `error` set when it cannot load.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& relative, std::string& error) {

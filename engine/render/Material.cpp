@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/JsonAsset.h"
+
 namespace ls {
 
 const std::shared_ptr<Material>& Material::Default() {
@@ -60,19 +62,12 @@ Json FieldCodec<std::vector<std::shared_ptr<Material>>>::Write(const std::vector
 
 namespace {
 const bool registered = [] {
-    Assets::RegisterLoader<Material>([](const std::string& fullPath, std::string& error) -> std::shared_ptr<Material> {
-        std::string text;
-        if (!Assets::ReadText(fullPath, text, error)) return nullptr;
-        Json j = Json::parse(text, nullptr, false);
-        if (j.is_discarded()) {
-            error = fullPath + ": not valid JSON";
-            return nullptr;
-        }
+    RegisterJsonLoader<Material>([](const Json& j, const std::string& label, std::string& error) {
         auto m = std::make_shared<Material>();
         ReadContext ctx;
         if (!detail::ReadRecord(RecordFields<Material>(), m.get(), j, ctx)) {
-            error = fullPath + ": " + ctx.error;
-            return nullptr;
+            error = label + ": " + ctx.error;
+            return std::shared_ptr<Material>();
         }
         return m;
     });

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/JsonAsset.h"
+
 namespace ls {
 
 void Mesh::RecalculateBounds() {
@@ -165,20 +167,12 @@ std::shared_ptr<Mesh> ReadMeshDocument(const Json& j, std::string& error) {
 }
 
 const bool registered = [] {
-    Assets::RegisterLoader<Mesh>(
-        [](const std::string& fullPath, std::string& error) -> std::shared_ptr<Mesh> {
-            std::string text;
-            if (!Assets::ReadText(fullPath, text, error)) return nullptr;
-            Json j = Json::parse(text, nullptr, false);
-            if (j.is_discarded()) {
-                error = fullPath + ": not valid JSON";
-                return nullptr;
-            }
-            std::string why;
-            auto m = ReadMeshDocument(j, why);
-            if (!m) error = fullPath + ": " + why;
-            return m;
-        });
+    RegisterJsonLoader<Mesh>([](const Json& j, const std::string& label, std::string& error) {
+        std::string why;
+        auto m = ReadMeshDocument(j, why);
+        if (!m) error = label + ": " + why;
+        return m;
+    });
     return true;
 }();
 
