@@ -60,17 +60,8 @@ bool CapsuleCollider::BuildShape(ShapeBuild& out, const Vector3& scale) const {
         Debug::LogError(Label() + ": direction " + std::to_string(direction) +
                         " is not 0, 1 or 2; using 1 (y)");
     }
-    float rad = radius, hgt = height;
-    if (rad <= 0) {
-        rad = 1e-3f;
-        Debug::LogError(Label() + ": radius " + std::to_string(radius) +
-                        " is not positive; clamped to 0.001");
-    }
-    if (hgt < 2.0f * rad) {
-        Debug::LogError(Label() + ": height " + std::to_string(height) + " is shorter than the diameter " +
-                        std::to_string(2.0f * rad) + "; raised to it");
-        hgt = 2.0f * rad;
-    }
+    float rad, hgt;
+    UsableCapsule(Label(), radius, height, rad, hgt);
     float r, h;
     ScaledDims(rad, hgt, axis, scale, r, h);
     r = std::fmax(r, 1e-4f);

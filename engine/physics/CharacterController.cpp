@@ -158,17 +158,8 @@ bool CharacterController::BuildShape(ShapeBuild& out, const Vector3& scale) cons
                         ": center, radius or height is not a number; the controller does not collide");
         return false;
     }
-    float rad = radius, hgt = height;
-    if (rad <= 0) {
-        rad = 1e-3f;
-        Debug::LogError(Label() + ": radius " + std::to_string(radius) +
-                        " is not positive; clamped to 0.001");
-    }
-    if (hgt < 2.0f * rad) {
-        Debug::LogError(Label() + ": height " + std::to_string(height) + " is shorter than the diameter " +
-                        std::to_string(2.0f * rad) + "; raised to it");
-        hgt = 2.0f * rad;
-    }
+    float rad, hgt;
+    UsableCapsule(Label(), radius, height, rad, hgt);
     float r = std::fmax(rad * std::fmax(std::fabs(scale.x), std::fabs(scale.z)), 1e-4f);
     float h = std::fmax(hgt * std::fabs(scale.y), 2.0f * r);
     out.shape = std::make_unique<btCapsuleShape>(r, h - 2.0f * r);

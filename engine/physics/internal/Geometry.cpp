@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Debug.h"
+
 namespace ls::physics_detail {
 
 void AppendBox(std::vector<Vector3>& v, std::vector<int>& idx, const Matrix4x4& m, const Vector3& center,
@@ -104,6 +106,20 @@ bool PrimitiveMesh(const std::string& name, std::vector<Vector3>& verts, std::ve
         return true;
     }
     return false;
+}
+
+void UsableCapsule(const std::string& label, float radius, float height, float& rad, float& hgt) {
+    rad = radius;
+    hgt = height;
+    if (rad <= 0) {
+        rad = 1e-3f;
+        Debug::LogError(label + ": radius " + std::to_string(radius) + " is not positive; clamped to 0.001");
+    }
+    if (hgt < 2.0f * rad) {
+        Debug::LogError(label + ": height " + std::to_string(height) + " is shorter than the diameter " +
+                        std::to_string(2.0f * rad) + "; raised to it");
+        hgt = 2.0f * rad;
+    }
 }
 
 }  // namespace ls::physics_detail

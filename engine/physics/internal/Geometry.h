@@ -25,6 +25,10 @@ inline Vector3 Abs(const Vector3& s) {
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 
+// A capsule's radius and height made usable: a radius that is not positive becomes 0.001, a height shorter
+// than the diameter is raised to it; each change is one error line naming `label`.
+void UsableCapsule(const std::string& label, float radius, float height, float& rad, float& hgt);
+
 // The primitive meshes a MeshCollider may name; false when the name is unknown.
 bool PrimitiveMesh(const std::string& name, std::vector<Vector3>& verts, std::vector<int>& tris);
 
