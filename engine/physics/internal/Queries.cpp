@@ -99,14 +99,17 @@ bool SphereTouches(const ColliderProxy& p, const btVector3& center, float radius
     }
 }
 
-struct CandidateCollector final : btBroadphaseAabbCallback {
-    explicit CandidateCollector(std::vector<const btCollisionObject*>& o) : out(o) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& out;
-};
+// Sweeps and contact tests against other objects: bodies with parts go on to their parts, loose
+// colliders are asked of `wants`.
+template <class Wants>
+bool ShapeQueryNeeds(btBroadphaseProxy* proxy, const btCollisionObject* self, const Wants& wants) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self) return false;
+    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (!tag) return false;
+    if (tag->kind == ObjectTag::Body) return !reinterpret_cast<const BodyProxy*>(tag)->parts.empty();
+    return wants(reinterpret_cast<const ColliderProxy*>(tag));
+}
 
 int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
@@ -204,12 +207,7 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
         return LayerMask::Contains(mask, p->layer) && (triggers || !p->trigger);
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self) return false;
-        auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-        if (!tag) return false;
-        if (tag->kind == ObjectTag::Body) return !reinterpret_cast<const BodyProxy*>(tag)->parts.empty();
-        return Wants(reinterpret_cast<const ColliderProxy*>(tag));
+        return ShapeQueryNeeds(proxy, self, [this](const ColliderProxy* p) { return Wants(p); });
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         ColliderProxy* p = WorldImpl::ColliderOf(r.m_hitCollisionObject, ChildOf(r.m_localShapeInfo));
@@ -241,12 +239,7 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
         : self(s), world(w), layer(l), out(o), max(m) {}
     bool Wants(const ColliderProxy* p) const { return !p->trigger && world->LayersCollide(layer, p->layer); }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self) return false;
-        auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-        if (!tag) return false;
-        if (tag->kind == ObjectTag::Body) return !reinterpret_cast<const BodyProxy*>(tag)->parts.empty();
-        return Wants(reinterpret_cast<const ColliderProxy*>(tag));
+        return ShapeQueryNeeds(proxy, self, [this](const ColliderProxy* p) { return Wants(p); });
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {

@@ -119,6 +119,16 @@ struct PairEvent {
     bool SameKeys(const PairEvent& o) const { return ka == o.ka && kb == o.kb; }
 };
 
+// Gathers the broadphase's candidates for an area, into a buffer the caller reuses.
+struct CandidateCollector final : btBroadphaseAabbCallback {
+    explicit CandidateCollector(std::vector<const btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& out;
+};
+
 struct PenetrationHit {
     ColliderProxy* proxy = nullptr;
     Vector3 normal;

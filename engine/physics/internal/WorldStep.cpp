@@ -24,14 +24,6 @@ std::string BodyLabel(const Rigidbody* rb) {
     return "Rigidbody on '" + rb->gameObject()->name() + "'";
 }
 
-struct CandidateCollector final : btBroadphaseAabbCallback {
-    explicit CandidateCollector(std::vector<const btCollisionObject*>& o) : out(o) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& out;
-};
 
 // Which children of `other` overlap the tested object (bit per child; bit 0 for a plain object).
 struct OverlapTest final : btCollisionWorld::ContactResultCallback {
