@@ -9,18 +9,12 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace ls;
 
 // Heap allocations, counted to show that steady animation allocates nothing per frame.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+LS_DEFINE_ALLOCATION_COUNTER
 
 namespace {
 constexpr int kCreatures = 200;
@@ -80,10 +74,10 @@ GameObject* Creature(int i) {
 
 void RunFrames(benchmark::State& state, World& world) {
     for (int i = 0; i < 3; ++i) world.Frame();  // bind, start, settle
-    long before = gAllocations.load();
+    long before = ls::testing::allocationCount.load();
     for (auto _ : state) world.Frame();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(ls::testing::allocationCount.load() - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * kCreatures * kLimbs * kBonesPerLimb);
 }
 

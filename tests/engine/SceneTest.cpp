@@ -119,7 +119,9 @@ TEST_F(SceneTest, LoadsObjectsFieldsTemplatesAndReferences) {
     auto all = world.FindObjectsOfType<Holder>(true);
     EXPECT_EQ(all.size(), 6u);
     for (Holder* h : all)
-        if (h->gameObject()->name() == "Sleeper") EXPECT_EQ(h->awakeCount, 0);
+        if (h->gameObject()->name() == "Sleeper") {
+            EXPECT_EQ(h->awakeCount, 0);
+        }
 }
 
 TEST_F(SceneTest, InstantiateRemapsInsideReferencesAndKeepsOutsideOnes) {
@@ -189,7 +191,9 @@ TEST_F(SceneTest, BadScenesAreRefusedWithOneLineNamingFileObjectAndField) {
         EXPECT_FALSE(loaded) << c.what;
         EXPECT_NE(err.find(c.expect), std::string::npos) << c.what << ": " << err;
         EXPECT_EQ(err.find('\n'), std::string::npos) << c.what;
-        if (!doc.is_discarded()) EXPECT_EQ(err.rfind("case.json: ", 0) == 0 || std::string(c.what) == "missing template", true) << err;
+        if (!doc.is_discarded()) {
+            EXPECT_TRUE(err.rfind("case.json: ", 0) == 0 || std::string(c.what) == "missing template") << err;
+        }
         // The running scene stays as it was.
         EXPECT_NE(GameObject::Find("OnlyBeta"), nullptr) << c.what;
         EXPECT_EQ(GameObject::Find("A"), nullptr) << c.what;

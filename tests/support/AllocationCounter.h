@@ -6,6 +6,12 @@
 #include <cstdlib>
 #include <new>
 
+// The replacement operators below pair malloc with free throughout; GCC, seeing free inlined into a delete
+// of memory from new, takes it for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace ls::testing {
 inline std::atomic<long> allocationCount{0};
 #if defined(__SANITIZE_ADDRESS__)

@@ -122,9 +122,10 @@ TEST_F(TerrainRendererTest, FlatOrDegenerateTerrainsAndObjectsWithoutOneAreHandl
         std::string err;
         EXPECT_TRUE(tr->mesh()->Validate(err)) << err;
         for (const Vector3& v : tr->mesh()->vertices) EXPECT_TRUE(std::isfinite(v.y));
-        if (c.flat)
+        if (c.flat) {
             for (const Color& col : tr->mesh()->colors)
                 EXPECT_EQ(col, tr->heightColors.front()) << "one level: the lowest band";
+        }
     }
     world.Frame();
     EXPECT_EQ(log.ErrorCount(), 0);

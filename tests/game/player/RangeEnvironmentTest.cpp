@@ -50,8 +50,9 @@ TEST(RangeEnvironment, LoadsWithLevelGroundDownTheLaneAClearViewAndAFreeCameraOn
     ASSERT_NE(cam, nullptr);
     EXPECT_NE(cam->GetComponent<FreeCameraKit>(), nullptr);
     RaycastHit ahead;
-    if (Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), ahead, 2000))
+    if (Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), ahead, 2000)) {
         EXPECT_GT(ahead.distance, 400) << "blocked by " << ahead.collider->gameObject()->name();
+    }
 
     // It draws the terrain, under a fogged sky.
     const GameObject* terrain = GameObject::Find("Terrain");
