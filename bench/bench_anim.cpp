@@ -23,7 +23,8 @@ constexpr int kBonesPerLimb = 5;  // 20 bones: four chains of five
 
 std::string BonePath(int limb, int bone) {
     std::string p;
-    for (int b = 0; b <= bone; ++b) p += (b ? "/" : "") + std::string("L") + std::to_string(limb) + "B" + std::to_string(b);
+    for (int b = 0; b <= bone; ++b)
+        p += (b ? "/" : "") + std::string("L") + std::to_string(limb) + "B" + std::to_string(b);
     return p;
 }
 
@@ -41,8 +42,8 @@ std::shared_ptr<AnimationClip> GaitClip(const char* name, float length, float sw
             curves.push_back({{"path", BonePath(l, b)}, {"rotation", rot}, {"position", pos}});
         }
     std::string err;
-    return AnimationClip::FromJson({{"name", name}, {"length", length}, {"wrapMode", "Loop"}, {"curves", curves}},
-                                   name, err);
+    return AnimationClip::FromJson(
+        {{"name", name}, {"length", length}, {"wrapMode", "Loop"}, {"curves", curves}}, name, err);
 }
 
 std::shared_ptr<AnimatorController> Controller(bool blending) {
@@ -67,7 +68,8 @@ GameObject* Creature(int i) {
     for (int l = 0; l < kLimbs; ++l) {
         Transform* parent = root->transform();
         for (int b = 0; b < kBonesPerLimb; ++b)
-            parent = GameObject::Create("L" + std::to_string(l) + "B" + std::to_string(b), parent)->transform();
+            parent =
+                GameObject::Create("L" + std::to_string(l) + "B" + std::to_string(b), parent)->transform();
     }
     return root;
 }
@@ -77,7 +79,8 @@ void RunFrames(benchmark::State& state, World& world) {
     long before = ls::testing::allocationCount.load();
     for (auto _ : state) world.Frame();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(ls::testing::allocationCount.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(ls::testing::allocationCount.load() - before) /
+                           static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * kCreatures * kLimbs * kBonesPerLimb);
 }
 
@@ -119,7 +122,8 @@ void BM_PlainSampling200x20(benchmark::State& state) {
         t += 1.0f / 60;
         size_t k = 0;
         for (int c = 0; c < kCreatures; ++c) {
-            float local = AnimationClip::WrapTime(t + static_cast<float>(c) / kCreatures, walk->length, WrapMode::Loop);
+            float local =
+                AnimationClip::WrapTime(t + static_cast<float>(c) / kCreatures, walk->length, WrapMode::Loop);
             for (const TransformCurve& curve : walk->curves) {
                 poses[k].position = curve.SamplePosition(local);
                 poses[k].rotation = curve.SampleRotation(local);

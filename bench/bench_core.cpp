@@ -29,7 +29,6 @@ public:
     int value = 0;
 };
 
-
 class Ticker : public Behaviour {
 public:
     int ticks = 0;

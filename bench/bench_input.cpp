@@ -24,7 +24,8 @@ constexpr int kFingers = 10;
 // are added and removed as in play.
 void QueueTouchFrame(long i) {
     for (int f = 0; f < 8; ++f)
-        InputInjector::TouchMoved(f, {100.0f + f * 100 + static_cast<float>(i % 50), 200.0f + static_cast<float>(i % 30)});
+        InputInjector::TouchMoved(
+            f, {100.0f + f * 100 + static_cast<float>(i % 50), 200.0f + static_cast<float>(i % 30)});
     if (i % 16 == 0) InputInjector::TouchEnded(9);
     if (i % 16 == 1) InputInjector::TouchBegan(9, {1200, 100});
 }
@@ -49,7 +50,8 @@ void BM_InputUpdate10Touches(benchmark::State& state) {
         input->BeginFrame();
         benchmark::DoNotOptimize(Input::touchCount());
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations.count()) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.count()) / static_cast<double>(state.iterations());
     state.counters["touches"] = Input::touchCount();
 }
 BENCHMARK(BM_InputUpdate10Touches);
@@ -91,7 +93,8 @@ void BM_GameplayReads(benchmark::State& state) {
     VirtualAxis look("Mouse X");
     PutFingersDown();
     world.Frame();
-    const KeyCode keys[] = {KeyCode::LeftShift, KeyCode::R, KeyCode::Q, KeyCode::Z, KeyCode::X, KeyCode::C, KeyCode::V};
+    const KeyCode keys[] = {KeyCode::LeftShift, KeyCode::R, KeyCode::Q, KeyCode::Z,
+                            KeyCode::X,         KeyCode::C, KeyCode::V};
     for (auto _ : state) {
         float sum = CnInputManager::GetAxis("Mouse X") + CnInputManager::GetAxis("Mouse Y") +
                     Input::GetAxis("Horizontal") + Input::GetAxis("Vertical");

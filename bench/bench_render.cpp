@@ -90,8 +90,8 @@ void RunFrames(benchmark::State& state, World& world, GLRenderBackend& gl) {
     state.counters["instances"] = s.instances;
     state.counters["triangles"] = s.triangles;
     state.counters["samples"] = gl.samples();
-    state.counters["allocs/frame"] = static_cast<double>(allocated) /
-                                     static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocated) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.SetLabel(gl.batching ? "batched" : "one call per renderer");
 }
 

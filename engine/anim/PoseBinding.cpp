@@ -49,9 +49,12 @@ Transform* PoseBinding::Find(std::string_view path) const {
     return nullptr;
 }
 
-void PoseBinding::Begin() { ++frame_; }
+void PoseBinding::Begin() {
+    ++frame_;
+}
 
-void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int>& map, float clipTime, float weight) {
+void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int>& map, float clipTime,
+                             float weight) {
     if (!(weight > 0)) return;
     const size_t n = std::min(map.size(), clip.curves.size());
     for (size_t i = 0; i < n; ++i) {
@@ -99,7 +102,7 @@ void PoseBinding::Apply(bool restUnsampled) {
         }
         const Mix& m = mix_[i];
         if (m.positionWeight > 0) {
-            t->setLocalPosition(m.positionWeight == 1   ? m.position
+            t->setLocalPosition(m.positionWeight == 1  ? m.position
                                 : m.positionWeight < 1 ? m.position + b.restPosition * (1 - m.positionWeight)
                                                        : m.position / m.positionWeight);
         } else if (restUnsampled && (b.channels & kPosition)) {
@@ -118,7 +121,7 @@ void PoseBinding::Apply(bool restUnsampled) {
             t->setLocalRotation(b.restRotation);
         }
         if (m.scaleWeight > 0) {
-            t->setLocalScale(m.scaleWeight == 1   ? m.scale
+            t->setLocalScale(m.scaleWeight == 1  ? m.scale
                              : m.scaleWeight < 1 ? m.scale + b.restScale * (1 - m.scaleWeight)
                                                  : m.scale / m.scaleWeight);
         } else if (restUnsampled && (b.channels & kScale)) {

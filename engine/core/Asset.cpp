@@ -21,7 +21,9 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Cache
 }
 }  // namespace
 
-const std::string& Assets::Root() { return RootStorage(); }
+const std::string& Assets::Root() {
+    return RootStorage();
+}
 void Assets::SetRoot(std::string root) {
     RootStorage() = std::move(root);
     ClearCache();
@@ -64,9 +66,12 @@ std::map<std::type_index, Assets::AnyLoader>& Assets::Loaders() {
     return loaders;
 }
 
-void Assets::ClearCache() { Cache().clear(); }
+void Assets::ClearCache() {
+    Cache().clear();
+}
 
-std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& relative, std::string& error) {
+std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& relative,
+                                       std::string& error) {
     auto key = std::make_pair(type, relative);
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;

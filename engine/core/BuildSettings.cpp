@@ -46,7 +46,8 @@ bool BuildSettings::Load(BuildSettings& out, std::string& error) {
                 if (a.is_string()) s.aliases.push_back(a.get<std::string>());
         out.scenes.push_back(std::move(s));
     }
-    if (j.contains("firstScene") && j["firstScene"].is_string()) out.firstScene = j["firstScene"].get<std::string>();
+    if (j.contains("firstScene") && j["firstScene"].is_string())
+        out.firstScene = j["firstScene"].get<std::string>();
     if (out.firstScene.empty() && !out.scenes.empty()) out.firstScene = out.scenes.front().name;
     return true;
 }
@@ -61,7 +62,9 @@ const BuildSettings& BuildSettings::Get() {
     return Cached();
 }
 
-void BuildSettings::Reload() { Loaded() = false; }
+void BuildSettings::Reload() {
+    Loaded() = false;
+}
 
 int BuildSettings::Find(const std::string& n) const {
     for (size_t i = 0; i < scenes.size(); ++i) {

@@ -8,14 +8,21 @@ namespace ls {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->CompareTag(t);
+}
 
 void Component::SendMessage(std::string_view method, const MessageArg& arg, SendMessageOptions opt) const {
     gameObject_->SendMessage(method, arg, opt);
 }
-void Component::SendMessageUpwards(std::string_view method, const MessageArg& arg, SendMessageOptions opt) const {
+void Component::SendMessageUpwards(std::string_view method, const MessageArg& arg,
+                                   SendMessageOptions opt) const {
     gameObject_->SendMessageUpwards(method, arg, opt);
 }
 
@@ -25,14 +32,24 @@ void Behaviour::setEnabled(bool e) {
     if (World* w = World::TryGet()) w->OnEnabledChanged(this);
 }
 
-void Behaviour::Invoke(std::string_view method, float delay) { World::Get().AddInvoke(this, method, delay, 0, false); }
+void Behaviour::Invoke(std::string_view method, float delay) {
+    World::Get().AddInvoke(this, method, delay, 0, false);
+}
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float rate) {
     World::Get().AddInvoke(this, method, delay, rate, true);
 }
-void Behaviour::CancelInvoke() { World::Get().CancelInvokes(this, {}, true); }
-void Behaviour::CancelInvoke(std::string_view method) { World::Get().CancelInvokes(this, method, false); }
-bool Behaviour::IsInvoking(std::string_view method) const { return World::Get().HasInvoke(this, method, false); }
-bool Behaviour::IsInvoking() const { return World::Get().HasInvoke(this, {}, true); }
+void Behaviour::CancelInvoke() {
+    World::Get().CancelInvokes(this, {}, true);
+}
+void Behaviour::CancelInvoke(std::string_view method) {
+    World::Get().CancelInvokes(this, method, false);
+}
+bool Behaviour::IsInvoking(std::string_view method) const {
+    return World::Get().HasInvoke(this, method, false);
+}
+bool Behaviour::IsInvoking() const {
+    return World::Get().HasInvoke(this, {}, true);
+}
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     // Like the engine it mirrors: a routine cannot start on an inactive object.
@@ -42,6 +59,8 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
 void Behaviour::StopCoroutine(const Coroutine& c) {
     if (c) World::Get().routines().Stop(c.id());
 }
-void Behaviour::StopAllCoroutines() { World::Get().routines().StopAllOf(this); }
+void Behaviour::StopAllCoroutines() {
+    World::Get().routines().StopAllOf(this);
+}
 
 }  // namespace ls

@@ -119,7 +119,7 @@ private:
     friend class World;
     friend class GameObject;
     bool enabled_ = true;
-    bool live_ = false;      // cached isActiveAndEnabled
+    bool live_ = false;  // cached isActiveAndEnabled
     bool started_ = false;
     bool startQueued_ = false;
     bool runnable_ = false;  // live and started: the one flag per-frame dispatch reads

@@ -54,7 +54,7 @@ template <class T>
 HookMask ComputeHooks() {
     HookMask m = 0;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
-#define LS_HOOK_CHECK(hook, sig)                                                   \
+#define LS_HOOK_CHECK(hook, sig) \
     if constexpr (!std::is_same_v<decltype(&T::hook), BehaviourMember<sig>>) m |= HookBit(Hook::hook);
         LS_HOOK_CHECK(Awake, void())
         LS_HOOK_CHECK(OnEnable, void())

@@ -27,8 +27,12 @@ void Emit(Debug::Level level, std::string_view line) {
 }
 }  // namespace
 
-void Debug::Log(std::string_view line) { Emit(Level::Log, line); }
-void Debug::LogError(std::string_view line) { Emit(Level::Error, line); }
+void Debug::Log(std::string_view line) {
+    Emit(Level::Log, line);
+}
+void Debug::LogError(std::string_view line) {
+    Emit(Level::Error, line);
+}
 
 Debug::Sink Debug::SetSink(Sink sink) {
     std::lock_guard<std::mutex> lock(LogMutex());
@@ -38,10 +42,14 @@ Debug::Sink Debug::SetSink(Sink sink) {
 }
 
 LogCapture::LogCapture() {
-    previous_ = Debug::SetSink([this](Debug::Level l, std::string_view s) { lines_.push_back({l, std::string(s)}); });
+    previous_ = Debug::SetSink([this](Debug::Level l, std::string_view s) {
+        lines_.push_back({l, std::string(s)});
+    });
 }
 
-LogCapture::~LogCapture() { Debug::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Debug::SetSink(std::move(previous_));
+}
 
 int LogCapture::Count(std::string_view needle) const {
     int n = 0;

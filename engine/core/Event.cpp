@@ -6,7 +6,8 @@
 namespace ls {
 
 int Event::AddListener(std::function<void()> f) {
-    return AddListener(std::function<void(const MessageArg&)>([f = std::move(f)](const MessageArg&) { f(); }));
+    return AddListener(
+        std::function<void(const MessageArg&)>([f = std::move(f)](const MessageArg&) { f(); }));
 }
 
 int Event::AddListener(std::function<void(const MessageArg&)> f) {

@@ -22,7 +22,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 void GameObject::setLayer(int l) {
     if (l < 0 || l > 31) {
-        Debug::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        Debug::LogError(
+            "A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
     layer_ = l;
@@ -51,7 +52,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type)
 
 Component* GameObject::AddComponent(const ComponentType& type) {
     if (!type.create) {
-        Debug::LogError("Cannot add component " + type.name + " to " + name_ + ": the type cannot be created");
+        Debug::LogError("Cannot add component " + type.name + " to " + name_ +
+                        ": the type cannot be created");
         return nullptr;
     }
     auto c = type.create();
@@ -118,7 +120,8 @@ GameObject* GameObject::Find(std::string_view name) {
             if (go->dead_ || !go->activeInHierarchy_ || go->transform_->parent()) continue;
             if (go->name() != rootName) continue;
             if (slash == std::string_view::npos) return go.get();
-            if (Transform* t = go->transform_->Find(path.substr(slash + 1)); t && t->gameObject()->activeInHierarchy_)
+            if (Transform* t = go->transform_->Find(path.substr(slash + 1));
+                t && t->gameObject()->activeInHierarchy_)
                 return t->gameObject();
         }
         return nullptr;

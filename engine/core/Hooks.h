@@ -26,6 +26,8 @@ enum class Hook : uint8_t {
 };
 
 using HookMask = uint32_t;
-constexpr HookMask HookBit(Hook h) { return HookMask(1) << static_cast<int>(h); }
+constexpr HookMask HookBit(Hook h) {
+    return HookMask(1) << static_cast<int>(h);
+}
 
 }  // namespace ls

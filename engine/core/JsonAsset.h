@@ -29,15 +29,16 @@ std::shared_ptr<T> ParseJsonAsset(std::string_view text, const std::string& labe
 // fromJson(document, label, error), where label is the file's path under the asset folder.
 template <class T, class FromJson>
 void RegisterJsonLoader(FromJson fromJson) {
-    Assets::RegisterLoader<T>([fromJson](const std::string& fullPath, std::string& error) -> std::shared_ptr<T> {
-        const std::string label = Assets::Label(fullPath);
-        std::string text;
-        if (!Assets::ReadText(fullPath, text, error)) {
-            error = label + ": cannot open file";
-            return nullptr;
-        }
-        return ParseJsonAsset<T>(text, label, error, fromJson);
-    });
+    Assets::RegisterLoader<T>(
+        [fromJson](const std::string& fullPath, std::string& error) -> std::shared_ptr<T> {
+            const std::string label = Assets::Label(fullPath);
+            std::string text;
+            if (!Assets::ReadText(fullPath, text, error)) {
+                error = label + ": cannot open file";
+                return nullptr;
+            }
+            return ParseJsonAsset<T>(text, label, error, fromJson);
+        });
 }
 
 }  // namespace ls

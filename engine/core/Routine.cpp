@@ -12,7 +12,9 @@ namespace ls {
 RoutineScheduler* RoutineScheduler::current = nullptr;
 
 namespace {
-RoutineState* StateOf(Routine::Handle h) { return h.promise().state; }
+RoutineState* StateOf(Routine::Handle h) {
+    return h.promise().state;
+}
 void Suspend(Routine::Handle h, WaitKind kind, double wake = 0) {
     RoutineState* s = StateOf(h);
     if (!s || s->kind == WaitKind::Stopped) return;  // stopped while running: stays stopped
@@ -75,12 +77,18 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) {
     return child;
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::Seconds, Time::time + seconds); }
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::Seconds, Time::time + seconds);
+}
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::Realtime, Time::realtimeSinceStartup + seconds);
 }
-void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::NextFrame); }
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::FixedUpdate); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::NextFrame);
+}
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::FixedUpdate);
+}
 void WaitUntil::await_suspend(Routine::Handle h) {
     Suspend(h, WaitKind::Until);
     if (RoutineState* s = StateOf(h)) s->until = std::move(condition);

@@ -16,9 +16,9 @@ struct LoadError {
     std::string message;
 };
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",  "id",         "tag",      "layer",
-                                                         "active", "position",  "rotation", "scale",
-                                                         "components", "children", "template"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",       "id",       "tag",      "layer",
+                                                        "active",     "position", "rotation", "scale",
+                                                        "components", "children", "template"};
 }  // namespace
 
 struct SceneLoader::FileState {
@@ -109,7 +109,8 @@ GameObject* SceneLoader::CloneTemplate(const GameObject* tpl, GameObject* parent
 GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const std::string& parentPath,
                                      FileState& fs) {
     if (!j.is_object()) fs.Fail(parentPath, "an object must be a JSON object");
-    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+    std::string name =
+        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
     std::string path = parentPath + "/" + name;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kObjectKeys.count(it.key())) fs.Fail(path, "unknown key \"" + it.key() + "\"");
@@ -126,7 +127,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
             // Templates holding templates copy them dormant, component by component.
             CopyContext ctx;
             std::vector<std::pair<const Component*, Component*>> pairs;
-            std::function<GameObject*(const GameObject*, GameObject*)> clone = [&](const GameObject* s, GameObject* p) {
+            std::function<GameObject*(const GameObject*, GameObject*)> clone = [&](const GameObject* s,
+                                                                                   GameObject* p) {
                 GameObject* d = CloneTemplate(s, p, fs);
                 ctx.map[s] = d;
                 ctx.map[s->transform()] = d->transform();
@@ -134,7 +136,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
                     const Component* sc = s->components()[i].get();
                     if (!sc->type().create) continue;
                     Component* dc = d->AddComponent(sc->type());
-                    if (auto* sb = dynamic_cast<const Behaviour*>(sc)) static_cast<Behaviour*>(dc)->setEnabled(sb->enabled());
+                    if (auto* sb = dynamic_cast<const Behaviour*>(sc))
+                        static_cast<Behaviour*>(dc)->setEnabled(sb->enabled());
                     ctx.map[sc] = dc;
                     pairs.emplace_back(sc, dc);
                 }
@@ -143,7 +146,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
             };
             go = clone(tpl, parent);
             for (auto& [s, d] : pairs)
-                for (const auto& f : s->type().fields) f->Copy(s->type().constSelf(s), d->type().self(d), ctx);
+                for (const auto& f : s->type().fields)
+                    f->Copy(s->type().constSelf(s), d->type().self(d), ctx);
         } else {
             go = world_.Instantiate(tpl, parent ? parent->transform() : nullptr);
             go->setName(tpl->name());
@@ -195,7 +199,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
             std::string typeName = cj["type"].get<std::string>();
             const ComponentType* type = ComponentType::Find(typeName);
             if (!type) fs.Fail(path, "unknown component type \"" + typeName + "\"");
-            if (typeName == "Transform") fs.Fail(path, "the transform is set by position, rotation and scale");
+            if (typeName == "Transform")
+                fs.Fail(path, "the transform is set by position, rotation and scale");
             Component* c = nullptr;
             if (j.contains("template")) {
                 // Overrides go to the instance's own component of that type when it has one.
@@ -211,7 +216,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
             }
             if (cj.contains("enabled")) {
                 auto* b = dynamic_cast<Behaviour*>(c);
-                if (!cj["enabled"].is_boolean() || !b) fs.Fail(path, typeName + ".enabled: expected true or false");
+                if (!cj["enabled"].is_boolean() || !b)
+                    fs.Fail(path, typeName + ".enabled: expected true or false");
                 b->setEnabled(cj["enabled"].get<bool>());
             }
             fs.pending.push_back({c, &cj, path});
@@ -240,7 +246,8 @@ bool SceneLoader::ApplyFields(FileState& fs) {
             if (!f) fs.Fail(p.objectPath, type.name + ": unknown field \"" + key + "\"");
             ReadContext ctx;
             ctx.resolver = &resolver;
-            if (!f->Read(self, it.value(), ctx)) fs.Fail(p.objectPath, type.name + "." + key + ": " + ctx.error);
+            if (!f->Read(self, it.value(), ctx))
+                fs.Fail(p.objectPath, type.name + "." + key + ": " + ctx.error);
         }
     }
     return true;
@@ -253,8 +260,8 @@ bool SceneLoader::BuildDocument(const Json& doc, const std::string& label, std::
     try {
         if (!doc.is_object()) fs.Fail("", "a scene must be a JSON object");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "name" && it.key() != "settings" && it.key() != "objects" && it.key() != "frame" &&
-                it.key() != "time")
+            if (it.key() != "name" && it.key() != "settings" && it.key() != "objects" &&
+                it.key() != "frame" && it.key() != "time")
                 fs.Fail("", "unknown key \"" + it.key() + "\"");
         if (doc.contains("settings")) {
             if (!doc["settings"].is_object()) fs.Fail("", "\"settings\" must be an object");
@@ -276,8 +283,8 @@ bool SceneLoader::BuildDocument(const Json& doc, const std::string& label, std::
     return true;
 }
 
-bool SceneLoader::BuildScene(const std::string& name, std::vector<GameObject*>& created, Json& settings, int& index,
-                             std::string& canonicalName, std::string& error) {
+bool SceneLoader::BuildScene(const std::string& name, std::vector<GameObject*>& created, Json& settings,
+                             int& index, std::string& canonicalName, std::string& error) {
     const BuildSettings& bs = BuildSettings::Get();
     index = bs.Find(name);
     std::string path;
@@ -298,12 +305,13 @@ bool SceneLoader::BuildScene(const std::string& name, std::vector<GameObject*>& 
         error = path + ": malformed JSON";
         return false;
     }
-    if (doc.contains("name") && doc["name"].is_string() && index < 0) canonicalName = doc["name"].get<std::string>();
+    if (doc.contains("name") && doc["name"].is_string() && index < 0)
+        canonicalName = doc["name"].get<std::string>();
     return BuildDocument(doc, path, created, settings, error);
 }
 
-GameObject* SceneLoader::BuildTemplate(const std::string& path, std::vector<std::unique_ptr<GameObject>>& store,
-                                       std::string& error) {
+GameObject* SceneLoader::BuildTemplate(const std::string& path,
+                                       std::vector<std::unique_ptr<GameObject>>& store, std::string& error) {
     std::string text;
     if (!Assets::ReadText(path, text, error)) return nullptr;
     Json doc = Json::parse(text, nullptr, false);

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Asset.h"
 #include "engine/core/World.h"
 
 namespace ls {
@@ -24,9 +24,11 @@ public:
                 std::string text, err;
                 int idx = BuildSettings::Get().Find(op.scene);
                 if (idx < 0 || !Assets::ReadText(BuildSettings::Get().scenes[idx].path, text, err)) {
-                    Debug::LogError(idx < 0 ? "Scene '" + op.scene +
-                                                  "' couldn't be loaded because it has not been added to the build settings"
-                                            : err);
+                    Debug::LogError(
+                        idx < 0
+                            ? "Scene '" + op.scene +
+                                  "' couldn't be loaded because it has not been added to the build settings"
+                            : err);
                     op.failed = true;
                     op.isDone = true;
                     it = ops_.erase(it);
@@ -53,7 +55,9 @@ private:
 static const bool kSceneLoadRegistered = RegisterSubsystem(
     {"scene-load", 1000, [](World& w) { return std::unique_ptr<Subsystem>(new SceneLoadService(w)); }});
 
-void SceneManager::LoadScene(const std::string& name) { World::Get().RequestSceneLoad(name); }
+void SceneManager::LoadScene(const std::string& name) {
+    World::Get().RequestSceneLoad(name);
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     const auto& bs = BuildSettings::Get();
@@ -87,6 +91,8 @@ Scene SceneManager::GetActiveScene() {
     return {w.activeSceneName(), w.activeSceneIndex()};
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(BuildSettings::Get().scenes.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(BuildSettings::Get().scenes.size());
+}
 
 }  // namespace ls

@@ -14,10 +14,13 @@ std::vector<SubsystemInfo>& Infos() {
 bool RegisterSubsystem(SubsystemInfo info) {
     auto& v = Infos();
     v.push_back(std::move(info));
-    std::stable_sort(v.begin(), v.end(), [](const SubsystemInfo& a, const SubsystemInfo& b) { return a.order < b.order; });
+    std::stable_sort(v.begin(), v.end(),
+                     [](const SubsystemInfo& a, const SubsystemInfo& b) { return a.order < b.order; });
     return true;
 }
 
-const std::vector<SubsystemInfo>& RegisteredSubsystems() { return Infos(); }
+const std::vector<SubsystemInfo>& RegisteredSubsystems() {
+    return Infos();
+}
 
 }  // namespace ls

@@ -15,13 +15,13 @@ class World;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void BeginFrame() {}            // 1: poll or inject input
-    virtual void PhysicsStep(float) {}      // 3: after the FixedUpdate hooks of a step
-    virtual void AfterUpdate() {}           // 4: after Update hooks, routines and delayed calls
-    virtual void Render() {}                // 6: draw every camera
-    virtual void BeginGUI() {}              // 6: before the OnGUI hooks
-    virtual void EndGUI() {}                // 6: after them
-    virtual void EndFrame() {}              // 6: present
+    virtual void BeginFrame() {}        // 1: poll or inject input
+    virtual void PhysicsStep(float) {}  // 3: after the FixedUpdate hooks of a step
+    virtual void AfterUpdate() {}       // 4: after Update hooks, routines and delayed calls
+    virtual void Render() {}            // 6: draw every camera
+    virtual void BeginGUI() {}          // 6: before the OnGUI hooks
+    virtual void EndGUI() {}            // 6: after them
+    virtual void EndFrame() {}          // 6: present
     // A scene's objects exist with their fields, before any Awake; `settings` is the scene's settings
     // object (each service reads its own key).
     virtual void SceneCreated(const Json& /*settings*/) {}

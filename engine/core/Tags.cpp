@@ -1,9 +1,9 @@
 #include "engine/core/Tags.h"
 
 #include <array>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
-#include <deque>
 #include <vector>
 
 namespace ls {

@@ -26,9 +26,15 @@ int64_t Time::Now() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void Time::SetRealtimeClock(Clock c) { RealClock() = std::move(c); }
-void Time::SetWallClock(std::function<int64_t()> c) { WallClock() = std::move(c); }
-double Time::ReadRealtimeClock() { return RealClock() ? RealClock()() : SteadySeconds(); }
+void Time::SetRealtimeClock(Clock c) {
+    RealClock() = std::move(c);
+}
+void Time::SetWallClock(std::function<int64_t()> c) {
+    WallClock() = std::move(c);
+}
+double Time::ReadRealtimeClock() {
+    return RealClock() ? RealClock()() : SteadySeconds();
+}
 
 void Time::Reset() {
     time = deltaTime = unscaledDeltaTime = unscaledTime = fixedTime = 0;

@@ -7,15 +7,15 @@ namespace ls {
 // Game time and real time. The engine advances these once per frame; game code may write timeScale,
 // fixedDeltaTime and maximumDeltaTime, and only reads the rest.
 struct Time {
-    static inline float time = 0;                // scaled game seconds since start
-    static inline float deltaTime = 0;           // scaled; equals fixedDeltaTime inside a physics step
+    static inline float time = 0;       // scaled game seconds since start
+    static inline float deltaTime = 0;  // scaled; equals fixedDeltaTime inside a physics step
     static inline float unscaledDeltaTime = 0;
     static inline float unscaledTime = 0;
     static inline float fixedTime = 0;           // game time of the last physics step
     static inline float fixedDeltaTime = 0.02f;  // length of one physics step
     static inline float fixedUnscaledDeltaTime = 0.02f;
     static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static inline float timeScale = 1;           // 0 stops game time and physics steps
+    static inline float timeScale = 1;             // 0 stops game time and physics steps
     static inline float realtimeSinceStartup = 0;  // never scaled, never paused
     static inline int frameCount = 0;
     static inline bool inFixedTimeStep = false;

@@ -18,7 +18,9 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-uint32_t Transform::poseVersion() const { return version_; }
+uint32_t Transform::poseVersion() const {
+    return version_;
+}
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
@@ -51,7 +53,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
+Vector3 Transform::position() const {
+    return localToWorldMatrix().GetPosition();
+}
 
 Quaternion Transform::rotation() const {
     UpdateWorld();

@@ -191,7 +191,9 @@ void World::DeactivateTree(GameObject* go) {
     for (Transform* c : kids) DeactivateTree(c->gameObject());
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+    ++batchDepth_;
+}
 
 void World::EndBatch() {
     if (--batchDepth_ > 0) return;
@@ -242,7 +244,8 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent, CopyConte
         }
         auto c = type.create();
         Component* dc = c.get();
-        if (auto* sb = dynamic_cast<const Behaviour*>(sc)) static_cast<Behaviour*>(dc)->enabled_ = sb->enabled_;
+        if (auto* sb = dynamic_cast<const Behaviour*>(sc))
+            static_cast<Behaviour*>(dc)->enabled_ = sb->enabled_;
         dst->Attach(std::move(c), &type);
         ctx.map[sc] = dc;
         pairs.emplace_back(sc, dc);
@@ -258,8 +261,8 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent) {
     return CopyObject(original, parent, nullptr, nullptr);
 }
 
-GameObject* World::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent) {
+GameObject* World::Instantiate(const GameObject* original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
     return CopyObject(original, parent, &position, &rotation);
 }
 
@@ -291,8 +294,9 @@ GameObject* World::CopyObject(const GameObject* original, Transform* parent, con
 void World::Destroy(Object* o, float delay) {
     if (!o) return;
     if (auto* c = dynamic_cast<Component*>(o); c && dynamic_cast<Transform*>(c)) {
-        Debug::LogError("Can't destroy Transform component of '" + c->gameObject()->name() +
-                        "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
+        Debug::LogError(
+            "Can't destroy Transform component of '" + c->gameObject()->name() +
+            "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(o); go && go->dormant_) return;  // templates are assets
@@ -347,7 +351,8 @@ void World::ProcessDestroys() {
     if (destroys_.empty()) return;
     const double now = time_ + 1e-6;
     std::vector<DestroyEntry> due;
-    auto it = std::stable_partition(destroys_.begin(), destroys_.end(), [now](const DestroyEntry& e) { return e.due > now; });
+    auto it = std::stable_partition(destroys_.begin(), destroys_.end(),
+                                    [now](const DestroyEntry& e) { return e.due > now; });
     due.assign(it, destroys_.end());
     destroys_.erase(it, destroys_.end());
     for (const DestroyEntry& e : due) {
@@ -367,7 +372,8 @@ void World::Compact() {
     auto deadB = [](Behaviour* b) { return b->dead_; };
     for (auto& list : hookLists_) list.erase(std::remove_if(list.begin(), list.end(), deadB), list.end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), deadB), startQueue_.end());
-    batch_.erase(std::remove_if(batch_.begin(), batch_.end(), [](Component* c) { return c->dead_; }), batch_.end());
+    batch_.erase(std::remove_if(batch_.begin(), batch_.end(), [](Component* c) { return c->dead_; }),
+                 batch_.end());
     // Dead components of live objects move to the graveyard; dead objects take theirs along.
     for (auto& go : objects_) {
         if (go->dead_) continue;
@@ -394,7 +400,8 @@ void World::AddInvoke(Behaviour* b, std::string_view method, float delay, float 
                         " couldn't be called.");
         return;
     }
-    invokes_.push_back({Ref<Behaviour>(b), m, std::string(method), time_ + std::max(0.0f, delay), rate, repeating, false});
+    invokes_.push_back(
+        {Ref<Behaviour>(b), m, std::string(method), time_ + std::max(0.0f, delay), rate, repeating, false});
 }
 
 void World::CancelInvokes(const Behaviour* b, std::string_view method, bool all) {
@@ -460,9 +467,10 @@ void World::RunStarts() {
 
 template <Hook H>
 void World::Dispatch() {
-    constexpr int idx = H == Hook::FixedUpdate ? kFixedList : H == Hook::Update ? kUpdateList
-                                                          : H == Hook::LateUpdate ? kLateList
-                                                                                  : kGuiList;
+    constexpr int idx = H == Hook::FixedUpdate  ? kFixedList
+                        : H == Hook::Update     ? kUpdateList
+                        : H == Hook::LateUpdate ? kLateList
+                                                : kGuiList;
     auto& list = hookLists_[idx];
     const size_t n = list.size();  // components added during the pass run from the next one
     for (size_t i = 0; i < n; ++i) {
@@ -479,7 +487,8 @@ void World::RunPhysicsSteps() {
     const float scaled = Time::deltaTime;
     accumulator_ += scaled;
     if (Time::fixedDeltaTime <= 0) Time::fixedDeltaTime = 0.02f;
-    int maxSteps = std::max(1, static_cast<int>(std::ceil(Time::maximumDeltaTime / Time::fixedDeltaTime)) + 1);
+    int maxSteps =
+        std::max(1, static_cast<int>(std::ceil(Time::maximumDeltaTime / Time::fixedDeltaTime)) + 1);
     int steps = 0;
     while (accumulator_ + 1e-7 >= Time::fixedDeltaTime && Time::timeScale > 0 && steps < maxSteps) {
         const float fdt = Time::fixedDeltaTime;  // game code may change it inside a step
@@ -581,8 +590,9 @@ bool World::LoadSceneDocument(const Json& doc, const std::string& label, std::st
         canonical, index, error);
 }
 
-bool World::SwitchScene(const std::function<bool(SceneLoader&, std::vector<GameObject*>&, Json&, std::string&)>& build,
-                        const std::string& canonical, const int& index, std::string& error) {
+bool World::SwitchScene(
+    const std::function<bool(SceneLoader&, std::vector<GameObject*>&, Json&, std::string&)>& build,
+    const std::string& canonical, const int& index, std::string& error) {
     SceneLoader loader(*this);
     std::vector<GameObject*> fresh;
     Json settings;
@@ -605,10 +615,11 @@ bool World::SwitchScene(const std::function<bool(SceneLoader&, std::vector<GameO
             old.push_back(go.get());
     for (GameObject* g : old) DestroyTree(g);
     // Delayed calls of the old scene go with it.
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) {
-                       Behaviour* b = e.target.get();
-                       return !b || b->dead_;
-                   }),
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                  [](const InvokeEntry& e) {
+                                      Behaviour* b = e.target.get();
+                                      return !b || b->dead_;
+                                  }),
                    invokes_.end());
     routines_.Sweep();
     Compact();

@@ -1,6 +1,6 @@
 #pragma once
-#include <memory>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -162,8 +162,9 @@ private:
     GameObject* CloneTree(const GameObject* src, Transform* parent, CopyContext& ctx,
                           std::vector<std::pair<const Component*, Component*>>& pairs);
     void PerformSceneLoad();
-    bool SwitchScene(const std::function<bool(SceneLoader&, std::vector<GameObject*>&, Json&, std::string&)>& build,
-                     const std::string& canonical, const int& index, std::string& error);
+    bool SwitchScene(
+        const std::function<bool(SceneLoader&, std::vector<GameObject*>&, Json&, std::string&)>& build,
+        const std::string& canonical, const int& index, std::string& error);
 
     static World* current_;
     WorldOptions options_;
@@ -201,8 +202,8 @@ private:
 };
 
 // Shorthands for game code, reading like the engine API the components were designed against.
-inline GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent = nullptr) {
+inline GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent = nullptr) {
     return World::Get().Instantiate(original, position, rotation, parent);
 }
 inline GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr) {
@@ -211,7 +212,9 @@ inline GameObject* Instantiate(const GameObject* original, Transform* parent = n
 inline void Destroy(Object* o, float delay = 0) {
     if (World* w = World::TryGet()) w->Destroy(o, delay);
 }
-inline void DontDestroyOnLoad(GameObject* go) { World::Get().DontDestroyOnLoad(go); }
+inline void DontDestroyOnLoad(GameObject* go) {
+    World::Get().DontDestroyOnLoad(go);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::Get().FindObjectOfType<T>(includeInactive);

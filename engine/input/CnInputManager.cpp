@@ -24,14 +24,22 @@ void RemoveFrom(std::vector<T*>& v, T* p) {
 }
 }  // namespace
 
-VirtualAxis::VirtualAxis(std::string name) : name_(std::move(name)) { CnInputManager::RegisterVirtualAxis(this); }
-VirtualAxis::~VirtualAxis() { CnInputManager::UnregisterVirtualAxis(this); }
+VirtualAxis::VirtualAxis(std::string name) : name_(std::move(name)) {
+    CnInputManager::RegisterVirtualAxis(this);
+}
+VirtualAxis::~VirtualAxis() {
+    CnInputManager::UnregisterVirtualAxis(this);
+}
 
-VirtualButton::VirtualButton(std::string name) : name_(std::move(name)) { CnInputManager::RegisterVirtualButton(this); }
+VirtualButton::VirtualButton(std::string name) : name_(std::move(name)) {
+    CnInputManager::RegisterVirtualButton(this);
+}
 VirtualButton::VirtualButton(KeyCode key) : name_(KeyCodeName(key)), key_(key) {
     CnInputManager::RegisterVirtualButton(this);
 }
-VirtualButton::~VirtualButton() { CnInputManager::UnregisterVirtualButton(this); }
+VirtualButton::~VirtualButton() {
+    CnInputManager::UnregisterVirtualButton(this);
+}
 
 void VirtualButton::Press() {
     if (!pendingHeld_) pressed_ = true;
@@ -43,10 +51,18 @@ void VirtualButton::Release() {
     pendingHeld_ = false;
 }
 
-void CnInputManager::RegisterVirtualAxis(VirtualAxis* a) { AddOnce(Axes(), a); }
-void CnInputManager::UnregisterVirtualAxis(VirtualAxis* a) { RemoveFrom(Axes(), a); }
-void CnInputManager::RegisterVirtualButton(VirtualButton* b) { AddOnce(Buttons(), b); }
-void CnInputManager::UnregisterVirtualButton(VirtualButton* b) { RemoveFrom(Buttons(), b); }
+void CnInputManager::RegisterVirtualAxis(VirtualAxis* a) {
+    AddOnce(Axes(), a);
+}
+void CnInputManager::UnregisterVirtualAxis(VirtualAxis* a) {
+    RemoveFrom(Axes(), a);
+}
+void CnInputManager::RegisterVirtualButton(VirtualButton* b) {
+    AddOnce(Buttons(), b);
+}
+void CnInputManager::UnregisterVirtualButton(VirtualButton* b) {
+    RemoveFrom(Buttons(), b);
+}
 
 bool CnInputManager::AxisExists(std::string_view name) {
     if (Input::AxisIndex(name) >= 0) return true;
@@ -82,8 +98,12 @@ float CnInputManager::Axis(std::string_view name, bool raw) {
     return v;
 }
 
-float CnInputManager::GetAxis(std::string_view name) { return Axis(name, false); }
-float CnInputManager::GetAxisRaw(std::string_view name) { return Axis(name, true); }
+float CnInputManager::GetAxis(std::string_view name) {
+    return Axis(name, false);
+}
+float CnInputManager::GetAxisRaw(std::string_view name) {
+    return Axis(name, true);
+}
 
 namespace {
 template <class Pick>

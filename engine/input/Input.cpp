@@ -10,7 +10,9 @@
 namespace ls {
 
 namespace {
-const InputSystem* Sys() { return InputSystem::Get(); }
+const InputSystem* Sys() {
+    return InputSystem::Get();
+}
 
 void ReportUnknown(const char* what, std::string_view name) {
     static std::vector<std::string> told;
@@ -20,18 +22,40 @@ void ReportUnknown(const char* what, std::string_view name) {
 }
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return Sys() && Sys()->Key(key); }
-bool Input::GetKeyDown(KeyCode key) { return Sys() && Sys()->KeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return Sys() && Sys()->KeyUp(key); }
-bool Input::anyKey() { return Sys() && Sys()->anyKey(); }
-bool Input::anyKeyDown() { return Sys() && Sys()->anyKeyDown(); }
+bool Input::GetKey(KeyCode key) {
+    return Sys() && Sys()->Key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Sys() && Sys()->KeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Sys() && Sys()->KeyUp(key);
+}
+bool Input::anyKey() {
+    return Sys() && Sys()->anyKey();
+}
+bool Input::anyKeyDown() {
+    return Sys() && Sys()->anyKeyDown();
+}
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 7 && GetKey(MouseButtonKey(b)); }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 7 && GetKeyDown(MouseButtonKey(b)); }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 7 && GetKeyUp(MouseButtonKey(b)); }
-Vector3 Input::mousePosition() { return Sys() ? Vector3(Sys()->mousePosition()) : Vector3::zero(); }
-Vector2 Input::mousePositionDelta() { return Sys() ? Sys()->mouseDelta() : Vector2::zero(); }
-Vector2 Input::mouseScrollDelta() { return Sys() ? Sys()->scrollDelta() : Vector2::zero(); }
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < 7 && GetKey(MouseButtonKey(b));
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < 7 && GetKeyDown(MouseButtonKey(b));
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < 7 && GetKeyUp(MouseButtonKey(b));
+}
+Vector3 Input::mousePosition() {
+    return Sys() ? Vector3(Sys()->mousePosition()) : Vector3::zero();
+}
+Vector2 Input::mousePositionDelta() {
+    return Sys() ? Sys()->mouseDelta() : Vector2::zero();
+}
+Vector2 Input::mouseScrollDelta() {
+    return Sys() ? Sys()->scrollDelta() : Vector2::zero();
+}
 
 float Input::GetAxis(std::string_view name) {
     int i = AxisIndex(name);

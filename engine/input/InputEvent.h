@@ -21,8 +21,8 @@ struct InputEvent {
         Touch,          // finger `id` in `phase` (Began, Moved, Ended, Canceled) at `value`
         GamepadAxis,    // axis `id` now reads value.x (sticks -1 to 1, y up; triggers 0 to 1)
         GamepadConnected,
-        Button,         // named engine button `id` (Input::ButtonIndex) held or released, as a device would
-        Axis,           // named engine axis `id` (Input::AxisIndex) held at value.x until set again
+        Button,  // named engine button `id` (Input::ButtonIndex) held or released, as a device would
+        Axis,    // named engine axis `id` (Input::AxisIndex) held at value.x until set again
     };
     Type type = Type::Key;
     bool down = false;

@@ -9,7 +9,9 @@ void InputInjector::Push(const InputEvent& e) {
     if (InputSystem* s = InputSystem::Get()) s->Queue(e);
 }
 
-void InputInjector::Key(KeyCode k, bool down) { Push(InputEvent::KeyEvent(k, down)); }
+void InputInjector::Key(KeyCode k, bool down) {
+    Push(InputEvent::KeyEvent(k, down));
+}
 void InputInjector::MouseButton(int button, bool down) {
     if (button >= 0 && button < 7) Key(MouseButtonKey(button), down);
 }
@@ -24,13 +26,27 @@ InputEvent Valued(InputEvent::Type t, Vector2 v, int id = 0) {
 }
 }  // namespace
 
-void InputInjector::MoveMouse(Vector2 p) { Push(Valued(InputEvent::Type::MousePosition, p)); }
-void InputInjector::MoveMouseBy(Vector2 d) { Push(Valued(InputEvent::Type::MouseDelta, d)); }
-void InputInjector::Scroll(Vector2 d) { Push(Valued(InputEvent::Type::Scroll, d)); }
-void InputInjector::TouchBegan(int id, Vector2 p) { Push(InputEvent::TouchEvent(id, TouchPhase::Began, p)); }
-void InputInjector::TouchMoved(int id, Vector2 p) { Push(InputEvent::TouchEvent(id, TouchPhase::Moved, p)); }
-void InputInjector::TouchEnded(int id) { Push(InputEvent::TouchEvent(id, TouchPhase::Ended, {})); }
-void InputInjector::TouchCanceled(int id) { Push(InputEvent::TouchEvent(id, TouchPhase::Canceled, {})); }
+void InputInjector::MoveMouse(Vector2 p) {
+    Push(Valued(InputEvent::Type::MousePosition, p));
+}
+void InputInjector::MoveMouseBy(Vector2 d) {
+    Push(Valued(InputEvent::Type::MouseDelta, d));
+}
+void InputInjector::Scroll(Vector2 d) {
+    Push(Valued(InputEvent::Type::Scroll, d));
+}
+void InputInjector::TouchBegan(int id, Vector2 p) {
+    Push(InputEvent::TouchEvent(id, TouchPhase::Began, p));
+}
+void InputInjector::TouchMoved(int id, Vector2 p) {
+    Push(InputEvent::TouchEvent(id, TouchPhase::Moved, p));
+}
+void InputInjector::TouchEnded(int id) {
+    Push(InputEvent::TouchEvent(id, TouchPhase::Ended, {}));
+}
+void InputInjector::TouchCanceled(int id) {
+    Push(InputEvent::TouchEvent(id, TouchPhase::Canceled, {}));
+}
 
 bool InputInjector::Button(std::string_view name, bool down) {
     int i = Input::ButtonIndex(name);

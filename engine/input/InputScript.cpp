@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -16,11 +15,12 @@ namespace ls {
 namespace {
 using Json = nlohmann::json;
 
-const char* kKinds[] = {"key", "button", "mouse", "mouseDelta", "mouseButton", "scroll",
-                        "touch", "axis", "gamepadButton", "gamepadAxis", "gamepad"};
+const char* kKinds[] = {"key",   "button", "mouse",         "mouseDelta",  "mouseButton", "scroll",
+                        "touch", "axis",   "gamepadButton", "gamepadAxis", "gamepad"};
 const char* kPadAxes[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
-const char* kPadButtons[] = {"A", "B", "X", "Y", "LeftShoulder", "RightShoulder", "Back", "Start",
-                             "LeftStick", "RightStick", "Guide", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+const char* kPadButtons[] = {
+    "A",         "B",          "X",     "Y",      "LeftShoulder", "RightShoulder", "Back",     "Start",
+    "LeftStick", "RightStick", "Guide", "DpadUp", "DpadDown",     "DpadLeft",      "DpadRight"};
 
 // Reads one line's event; returns an empty string when it is fine, else what is wrong.
 class LineReader {
@@ -37,7 +37,8 @@ public:
                 return "\"frame\" must be a whole number, 0 or more";
             frame = static_cast<int>(std::min<long long>(j_["frame"].get<long long>(), 1 << 30));
         } else {
-            if (!j_["time"].is_number() || !(j_["time"].get<double>() >= 0) || !std::isfinite(j_["time"].get<double>()))
+            if (!j_["time"].is_number() || !(j_["time"].get<double>() >= 0) ||
+                !std::isfinite(j_["time"].get<double>()))
                 return "\"time\" must be a number of seconds, 0 or more";
             time = j_["time"].get<double>();
         }
@@ -47,7 +48,9 @@ public:
                 if (kind) return std::string("one event per line: both \"") + kind + "\" and \"" + k + "\"";
                 kind = k;
             }
-        if (!kind) return "no event (key, button, mouse, mouseDelta, mouseButton, scroll, touch, axis, gamepadButton, gamepadAxis, gamepad)";
+        if (!kind)
+            return "no event (key, button, mouse, mouseDelta, mouseButton, scroll, touch, axis, "
+                   "gamepadButton, gamepadAxis, gamepad)";
         std::string why = Event(kind, e);
         if (!why.empty()) return why;
         for (auto it = j_.begin(); it != j_.end(); ++it)
@@ -117,7 +120,8 @@ private:
             return Pair(v, "scroll", e.value);
         }
         if (kind == "mouseButton") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 6) return "\"mouseButton\" must be 0 to 6";
+            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 6)
+                return "\"mouseButton\" must be 0 to 6";
             e.type = InputEvent::Type::Key;
             e.key = MouseButtonKey(v.get<int>());
             return Down(e.down);
@@ -138,7 +142,8 @@ private:
             if (v.is_string())
                 for (int i = 0; i < static_cast<int>(std::size(kPadAxes)); ++i)
                     if (v.get<std::string>() == kPadAxes[i]) e.id = i;
-            if (e.id < 0) return "\"gamepadAxis\" must be LeftX, LeftY, RightX, RightY, LeftTrigger or RightTrigger";
+            if (e.id < 0)
+                return "\"gamepadAxis\" must be LeftX, LeftY, RightX, RightY, LeftTrigger or RightTrigger";
             e.type = InputEvent::Type::GamepadAxis;
             return Number("value", e.value.x);
         }
@@ -152,14 +157,21 @@ private:
         if (!v.is_number_integer()) return "\"touch\" must be a finger id (a whole number)";
         e.type = InputEvent::Type::Touch;
         e.id = v.get<int>();
-        if (!j_.contains("phase") || !j_["phase"].is_string()) return "needs \"phase\": Began, Moved, Ended or Canceled";
+        if (!j_.contains("phase") || !j_["phase"].is_string())
+            return "needs \"phase\": Began, Moved, Ended or Canceled";
         const std::string p = j_["phase"].get<std::string>();
-        if (p == "Began") e.phase = TouchPhase::Began;
-        else if (p == "Moved") e.phase = TouchPhase::Moved;
-        else if (p == "Stationary") e.phase = TouchPhase::Stationary;
-        else if (p == "Ended") e.phase = TouchPhase::Ended;
-        else if (p == "Canceled") e.phase = TouchPhase::Canceled;
-        else return "unknown touch phase \"" + p + "\"";
+        if (p == "Began")
+            e.phase = TouchPhase::Began;
+        else if (p == "Moved")
+            e.phase = TouchPhase::Moved;
+        else if (p == "Stationary")
+            e.phase = TouchPhase::Stationary;
+        else if (p == "Ended")
+            e.phase = TouchPhase::Ended;
+        else if (p == "Canceled")
+            e.phase = TouchPhase::Canceled;
+        else
+            return "unknown touch phase \"" + p + "\"";
         const bool needsPos = e.phase == TouchPhase::Began || e.phase == TouchPhase::Moved;
         if (j_.contains("pos")) return Pair(j_["pos"], "pos", e.value);
         if (needsPos) return "a " + p + " touch needs \"pos\": [x, y]";
@@ -170,7 +182,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std::string& label, std::string& error) {
+std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std::string& label,
+                                                std::string& error) {
     auto script = std::unique_ptr<InputScript>(new InputScript());
     int lineNo = 0;
     size_t start = 0;
@@ -189,7 +202,8 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std
         Timed t;
         t.line = lineNo;
         bool byFrame = false;
-        std::string why = j.is_discarded() ? "not valid JSON" : LineReader(j).Read(t.frame, t.time, byFrame, t.event);
+        std::string why =
+            j.is_discarded() ? "not valid JSON" : LineReader(j).Read(t.frame, t.time, byFrame, t.event);
         if (!why.empty()) {
             error = label + ":" + std::to_string(lineNo) + ": " + why;
             return nullptr;

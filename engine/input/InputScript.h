@@ -24,7 +24,8 @@ namespace ls {
 class InputScript {
 public:
     // Null with `error` = "<label>:<line>: what is wrong" for the first bad line.
-    static std::unique_ptr<InputScript> Parse(std::string_view text, const std::string& label, std::string& error);
+    static std::unique_ptr<InputScript> Parse(std::string_view text, const std::string& label,
+                                              std::string& error);
     static std::unique_ptr<InputScript> Load(const std::string& path, std::string& error);
 
     // Appends the events due by now (Time::frameCount, Time::unscaledTime).

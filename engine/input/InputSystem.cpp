@@ -35,10 +35,16 @@ struct ButtonDef {
 };
 constexpr ButtonDef kButtons[InputSystem::kButtonCount] = {
     {"Jump", {KeyCode::Space, KeyCode::None, KeyCode::None}, GamepadButtonKey(0), GamepadAxis::Count},
-    {"Fire1", {KeyCode::LeftControl, KeyCode::Mouse0, KeyCode::None}, KeyCode::None, GamepadAxis::RightTrigger},
+    {"Fire1",
+     {KeyCode::LeftControl, KeyCode::Mouse0, KeyCode::None},
+     KeyCode::None,
+     GamepadAxis::RightTrigger},
     {"Fire2", {KeyCode::LeftAlt, KeyCode::Mouse1, KeyCode::None}, KeyCode::None, GamepadAxis::LeftTrigger},
     {"Fire3", {KeyCode::LeftShift, KeyCode::Mouse2, KeyCode::None}, GamepadButtonKey(2), GamepadAxis::Count},
-    {"Submit", {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::None}, GamepadButtonKey(0), GamepadAxis::Count},
+    {"Submit",
+     {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::None},
+     GamepadButtonKey(0),
+     GamepadAxis::Count},
     {"Cancel", {KeyCode::Escape, KeyCode::None, KeyCode::None}, GamepadButtonKey(1), GamepadAxis::Count},
 };
 
@@ -54,7 +60,9 @@ float DeadZone(float v) {
 }
 
 // Devices under one name: the one pushed furthest wins.
-float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float Strongest(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 }  // namespace
 
@@ -78,8 +86,12 @@ InputSystem::~InputSystem() {
     if (current_ == this) current_ = nullptr;
 }
 
-void InputSystem::SetBackendFactory(BackendFactory f) { Factory() = std::move(f); }
-void InputSystem::SetScript(std::unique_ptr<InputScript> script) { script_ = std::move(script); }
+void InputSystem::SetBackendFactory(BackendFactory f) {
+    Factory() = std::move(f);
+}
+void InputSystem::SetScript(std::unique_ptr<InputScript> script) {
+    script_ = std::move(script);
+}
 
 void InputSystem::BeginFrame() {
     StartFrame();
@@ -191,7 +203,9 @@ void InputSystem::ApplyTouch(const InputEvent& e) {
 
 void InputSystem::Apply(const InputEvent& e) {
     switch (e.type) {
-        case InputEvent::Type::Key: ApplyKey(e.key, e.down); break;
+        case InputEvent::Type::Key:
+            ApplyKey(e.key, e.down);
+            break;
         case InputEvent::Type::MousePosition:
             mouseDelta_ += e.value - mousePosition_;
             mousePosition_ = e.value;
@@ -200,8 +214,12 @@ void InputSystem::Apply(const InputEvent& e) {
             mouseDelta_ += e.value;
             if (Cursor::lockState != CursorLockMode::Locked) mousePosition_ += e.value;
             break;
-        case InputEvent::Type::Scroll: scroll_ += e.value; break;
-        case InputEvent::Type::Touch: ApplyTouch(e); break;
+        case InputEvent::Type::Scroll:
+            scroll_ += e.value;
+            break;
+        case InputEvent::Type::Touch:
+            ApplyTouch(e);
+            break;
         case InputEvent::Type::GamepadAxis:
             if (e.id >= 0 && e.id < static_cast<int>(GamepadAxis::Count)) {
                 const bool trigger = e.id >= static_cast<int>(GamepadAxis::LeftTrigger);
@@ -258,7 +276,8 @@ void InputSystem::FinishFrame() {
     const KeyCode pos[2][2] = {{KeyCode::D, KeyCode::RightArrow}, {KeyCode::W, KeyCode::UpArrow}};
     const GamepadAxis stick[2] = {GamepadAxis::LeftX, GamepadAxis::LeftY};
     for (int a = kHorizontal; a <= kVertical; ++a) {
-        const float raw = static_cast<float>((Key(pos[a][0]) || Key(pos[a][1])) - (Key(neg[a][0]) || Key(neg[a][1])));
+        const float raw =
+            static_cast<float>((Key(pos[a][0]) || Key(pos[a][1])) - (Key(neg[a][0]) || Key(neg[a][1])));
         float v = eased_[a];
         if (raw != 0) {
             if (v * raw < 0) v = 0;  // snap: reversing starts from the middle
@@ -271,8 +290,10 @@ void InputSystem::FinishFrame() {
         axis_[a] = Strongest(v, pad);
         axisRaw_[a] = Strongest(raw, pad);
     }
-    const float lookX = gamepad_.connected ? DeadZone(gamepad_.axis(GamepadAxis::RightX)) * kStickLookRate * dt : 0.0f;
-    const float lookY = gamepad_.connected ? DeadZone(gamepad_.axis(GamepadAxis::RightY)) * kStickLookRate * dt : 0.0f;
+    const float lookX =
+        gamepad_.connected ? DeadZone(gamepad_.axis(GamepadAxis::RightX)) * kStickLookRate * dt : 0.0f;
+    const float lookY =
+        gamepad_.connected ? DeadZone(gamepad_.axis(GamepadAxis::RightY)) * kStickLookRate * dt : 0.0f;
     axis_[kMouseX] = axisRaw_[kMouseX] = Strongest(mouseDelta_.x * kMouseSensitivity, lookX);
     axis_[kMouseY] = axisRaw_[kMouseY] = Strongest(mouseDelta_.y * kMouseSensitivity, lookY);
     axis_[kScroll] = axisRaw_[kScroll] = scroll_.y * kMouseSensitivity;
@@ -304,7 +325,8 @@ int Input::ButtonIndex(std::string_view name) {
 }
 
 namespace {
-const bool registered = RegisterSubsystem({"input", -1000, [](World& w) { return std::make_unique<InputSystem>(w); }});
+const bool registered =
+    RegisterSubsystem({"input", -1000, [](World& w) { return std::make_unique<InputSystem>(w); }});
 }  // namespace
 
 }  // namespace ls

@@ -75,7 +75,8 @@ Vector3 Quaternion::eulerAngles() const {
         ey = 0.5f * (sum + diff);
         ez = 0.5f * (sum - diff);
     }
-    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
+    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
+            WrapDegrees(ez * Mathf::Rad2Deg)};
 }
 
 Quaternion Quaternion::normalized() const {
@@ -100,7 +101,8 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     if (rm < 1e-6f) {
         // Up parallel to forward (or zero): use the up that pitching from forward to f would give,
         // so looking straight up or down keeps right as right.
-        Vector3 alt = std::fabs(f.y) < 0.9f ? Vector3::up() : (f.y > 0 ? Vector3::back() : Vector3::forward());
+        Vector3 alt =
+            std::fabs(f.y) < 0.9f ? Vector3::up() : (f.y > 0 ? Vector3::back() : Vector3::forward());
         r = Vector3::Cross(alt, f);
         rm = r.magnitude();
     }
@@ -155,8 +157,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
     t = Mathf::Clamp01(t);
     float sign = Dot(a, b) < 0 ? -1.0f : 1.0f;
-    return Quaternion{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
-                      a.w + (sign * b.w - a.w) * t}
+    return Quaternion{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+                      a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t}
         .normalized();
 }
 

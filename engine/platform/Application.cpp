@@ -55,7 +55,9 @@ void Application::Quit() {
     gQuitting = true;
     if (World* w = World::TryGet()) w->quitRequested = true;
 }
-bool Application::isQuitting() { return gQuitting; }
+bool Application::isQuitting() {
+    return gQuitting;
+}
 
 bool Application::OpenURL(const std::string& url) {
     if (!SafeUrl(url)) {
@@ -74,12 +76,16 @@ Application::UrlOpener Application::SetUrlOpener(UrlOpener opener) {
 Application::NetworkReachability Application::internetReachability() {
     return gOffline ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;
 }
-void Application::SetOffline(bool offline) { gOffline = offline; }
+void Application::SetOffline(bool offline) {
+    gOffline = offline;
+}
 
 Application::RuntimePlatform Application::platform() {
     return gHeadless ? RuntimePlatform::Headless : RuntimePlatform::LinuxPlayer;
 }
-void Application::SetHeadless(bool headless) { gHeadless = headless; }
+void Application::SetHeadless(bool headless) {
+    gHeadless = headless;
+}
 
 const std::string& Application::persistentDataPath() {
     static thread_local std::string p;
@@ -98,9 +104,15 @@ int SystemInfo::systemMemorySize() {
     return 4096;
 }
 
-std::string SystemInfo::deviceModel() { return "Linux PC"; }
+std::string SystemInfo::deviceModel() {
+    return "Linux PC";
+}
 
-int QualitySettings::GetQualityLevel() { return gQuality; }
-void QualitySettings::SetQualityLevel(int level, bool) { gQuality = std::clamp(level, 0, levelCount() - 1); }
+int QualitySettings::GetQualityLevel() {
+    return gQuality;
+}
+void QualitySettings::SetQualityLevel(int level, bool) {
+    gQuality = std::clamp(level, 0, levelCount() - 1);
+}
 
 }  // namespace ls

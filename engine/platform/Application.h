@@ -8,7 +8,11 @@ namespace ls {
 // target, device facts and quality levels.
 class Application {
 public:
-    enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+    enum class NetworkReachability {
+        NotReachable,
+        ReachableViaCarrierDataNetwork,
+        ReachableViaLocalAreaNetwork
+    };
     enum class RuntimePlatform { LinuxPlayer, Headless };
 
     // Ends the run at the end of the current frame.

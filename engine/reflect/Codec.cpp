@@ -10,7 +10,8 @@ namespace detail {
 
 bool ReadFloats(const Json& j, float* out, int n, int minCount, ReadContext& ctx, const char* what) {
     if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > n)
-        return ctx.Fail(std::string("expected ") + what + " as an array of " + std::to_string(n) + " numbers");
+        return ctx.Fail(std::string("expected ") + what + " as an array of " + std::to_string(n) +
+                        " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return ctx.Fail(std::string("expected ") + what + " as numbers");
         out[i] = j[i].get<float>();
@@ -27,7 +28,8 @@ Json WriteFloats(const float* v, int n) {
 bool ReadReference(const Json& j, Object*& out, ReadContext& ctx) {
     out = nullptr;
     if (j.is_null()) return true;
-    if (!j.is_string()) return ctx.Fail("expected a reference (\"#id\", \"#id/Type\" or a template path) or null");
+    if (!j.is_string())
+        return ctx.Fail("expected a reference (\"#id\", \"#id/Type\" or a template path) or null");
     if (!ctx.resolver) return ctx.Fail("references cannot be resolved here");
     std::string err;
     out = ctx.resolver->Resolve(j.get<std::string>(), err);
@@ -35,7 +37,8 @@ bool ReadReference(const Json& j, Object*& out, ReadContext& ctx) {
     return true;
 }
 
-bool ReadRecord(const std::vector<std::unique_ptr<FieldBase>>& fields, void* self, const Json& j, ReadContext& ctx) {
+bool ReadRecord(const std::vector<std::unique_ptr<FieldBase>>& fields, void* self, const Json& j,
+                ReadContext& ctx) {
     if (!j.is_object()) return ctx.Fail("expected an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldBase* f = nullptr;
@@ -94,7 +97,8 @@ bool FieldCodec<Color>::Read(const Json& j, Color& v, ReadContext& ctx) {
         std::string s = j.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
         if (s.size() == 7 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3) {
-        } else if (s.size() == 9 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4) {
+        } else if (s.size() == 9 && s[0] == '#' &&
+                   std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4) {
         } else {
             return ctx.Fail("expected a colour as [r, g, b, a] or \"#RRGGBB\"");
         }
@@ -111,7 +115,8 @@ bool FieldCodec<Quaternion>::Read(const Json& j, Quaternion& v, ReadContext& ctx
     if (j.is_object()) {
         for (const char* k : {"x", "y", "z", "w"})
             if (!j.contains(k) || !j[k].is_number()) return ctx.Fail("expected a quaternion {x, y, z, w}");
-        v = Quaternion(j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>(), j["w"].get<float>()).normalized();
+        v = Quaternion(j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>(), j["w"].get<float>())
+                .normalized();
         return true;
     }
     float e[3];
@@ -151,7 +156,8 @@ bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& v, ReadContext& ctx) 
     if (j.is_array()) {
         int m = 0;
         for (const Json& n : j) {
-            int l = n.is_string() ? LayerMask::NameToLayer(n.get<std::string>()) : (n.is_number_integer() ? n.get<int>() : -1);
+            int l = n.is_string() ? LayerMask::NameToLayer(n.get<std::string>())
+                                  : (n.is_number_integer() ? n.get<int>() : -1);
             if (l < 0 || l > 31) return ctx.Fail("unknown layer in mask");
             m |= 1 << l;
         }
@@ -163,11 +169,16 @@ bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& v, ReadContext& ctx) 
 
 namespace {
 bool ReadArg(const Json& j, MessageArg& out) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else return false;
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = j.get<int>();
+    else if (j.is_number())
+        out = j.get<float>();
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return false;
     return true;
 }
 Json WriteArg(const MessageArg& a) {
@@ -193,7 +204,8 @@ bool FieldCodec<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
         p.target.reset(go);
         if (auto* c = dynamic_cast<Component*>(o)) p.type = c->type().name;
         if (l.contains("type")) {
-            if (!l["type"].is_string()) return ctx.Fail("a listener's \"type\" must be a component type name");
+            if (!l["type"].is_string())
+                return ctx.Fail("a listener's \"type\" must be a component type name");
             p.type = l["type"].get<std::string>();
         }
         p.method = l["method"].get<std::string>();
@@ -201,7 +213,8 @@ bool FieldCodec<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
         if (!p.type.empty() && !t) return ctx.Fail("unknown component type \"" + p.type + "\" in a listener");
         if (t && !t->FindMethod(p.method)) return ctx.Fail(p.type + " has no operation \"" + p.method + "\"");
         if (l.contains("arg")) {
-            if (!ReadArg(l["arg"], p.arg)) return ctx.Fail("a listener's \"arg\" must be a bool, number or string");
+            if (!ReadArg(l["arg"], p.arg))
+                return ctx.Fail("a listener's \"arg\" must be a bool, number or string");
             p.hasArg = true;
         }
         out.push_back(std::move(p));

@@ -55,7 +55,8 @@ struct CopyContext {
 // it between two instances of the same type.
 class FieldBase {
 public:
-    FieldBase(std::string name, std::string typeName) : name_(std::move(name)), typeName_(std::move(typeName)) {}
+    FieldBase(std::string name, std::string typeName)
+        : name_(std::move(name)), typeName_(std::move(typeName)) {}
     virtual ~FieldBase() = default;
     const std::string& name() const { return name_; }
     const std::string& typeName() const { return typeName_; }

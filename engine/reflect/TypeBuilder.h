@@ -31,7 +31,8 @@ bool ConvertArg(const MessageArg& arg, GameObject*& out);
 template <class Top, class O, class T>
 class MemberField final : public FieldBase {
 public:
-    MemberField(std::string name, T O::*member) : FieldBase(std::move(name), FieldCodec<T>::Name()), m_(member) {}
+    MemberField(std::string name, T O::*member)
+        : FieldBase(std::move(name), FieldCodec<T>::Name()), m_(member) {}
     bool Read(void* self, const Json& j, ReadContext& ctx) const override {
         return FieldCodec<T>::Read(j, Get(self), ctx);
     }
@@ -70,7 +71,8 @@ public:
     template <class O>
     TypeBuilder& Method(const char* name, void (O::*fn)()) {
         if (methods_)
-            Add({name, false, [fn](void* self, const MessageArg&) { (static_cast<O*>(static_cast<Top*>(self))->*fn)(); }});
+            Add({name, false,
+                 [fn](void* self, const MessageArg&) { (static_cast<O*>(static_cast<Top*>(self))->*fn)(); }});
         return *this;
     }
     template <class O, class A>
@@ -99,7 +101,9 @@ private:
 };
 
 template <class T>
-concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(TypeBuilder<T> & b) {
+    T::Describe(b);
+};
 
 // The field list of a value record, made once.
 template <class T>
@@ -114,17 +118,22 @@ const std::vector<std::unique_ptr<FieldBase>>& RecordFields() {
 }
 
 namespace detail {
-bool ReadRecord(const std::vector<std::unique_ptr<FieldBase>>& fields, void* self, const Json& j, ReadContext& ctx);
+bool ReadRecord(const std::vector<std::unique_ptr<FieldBase>>& fields, void* self, const Json& j,
+                ReadContext& ctx);
 Json WriteRecord(const std::vector<std::unique_ptr<FieldBase>>& fields, const void* self, WriteContext& ctx);
 }  // namespace detail
 
 // Nested value records: a JSON object of their fields; missing fields keep their defaults.
 template <class T>
-    requires DescribedRecord<T>
+requires DescribedRecord<T>
 struct FieldCodec<T, void> {
     static std::string Name() { return detail::DemangledName(typeid(T)); }
-    static bool Read(const Json& j, T& v, ReadContext& ctx) { return detail::ReadRecord(RecordFields<T>(), &v, j, ctx); }
-    static Json Write(const T& v, WriteContext& ctx) { return detail::WriteRecord(RecordFields<T>(), &v, ctx); }
+    static bool Read(const Json& j, T& v, ReadContext& ctx) {
+        return detail::ReadRecord(RecordFields<T>(), &v, j, ctx);
+    }
+    static Json Write(const T& v, WriteContext& ctx) {
+        return detail::WriteRecord(RecordFields<T>(), &v, ctx);
+    }
     static void Copy(const T& s, T& d, CopyContext& ctx) {
         for (const auto& f : RecordFields<T>()) f->Copy(&s, &d, ctx);
     }
@@ -136,7 +145,7 @@ bool RegisterComponent(const char* name) {
     std::string n = name;
     if (auto p = n.rfind("::"); p != std::string::npos) n = n.substr(p + 2);
     t.name = n;
-    if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
         TypeBuilder<T> b(t.fields, &t.methods);
         T::Describe(b);
     }
@@ -147,7 +156,8 @@ bool RegisterComponent(const char* name) {
 #define LS_CONCAT_INNER(a, b) a##b
 #define LS_CONCAT(a, b) LS_CONCAT_INNER(a, b)
 // Registers a component class under its own name, with its declared fields and operations.
-#define LS_COMPONENT(T) \
-    [[maybe_unused]] static const bool LS_CONCAT(ls_component_registered_, __LINE__) = ::ls::RegisterComponent<T>(#T)
+#define LS_COMPONENT(T)                                                                \
+    [[maybe_unused]] static const bool LS_CONCAT(ls_component_registered_, __LINE__) = \
+        ::ls::RegisterComponent<T>(#T)
 
 }  // namespace ls

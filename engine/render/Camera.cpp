@@ -23,8 +23,12 @@ Rect Camera::pixelRect() const {
     return {x0 * W, y0 * H, std::fmax(0.0f, x1 - x0) * W, std::fmax(0.0f, y1 - y0) * H};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
     Rect r = pixelRect();
@@ -68,7 +72,8 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& p) const {
 Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
     Vector2 h = HalfExtents();
     float nx = p.x * 2.0f - 1.0f, ny = p.y * 2.0f - 1.0f;
-    Vector3 view = orthographic ? Vector3(nx * h.x, ny * h.y, p.z) : Vector3(nx * h.x * p.z, ny * h.y * p.z, p.z);
+    Vector3 view =
+        orthographic ? Vector3(nx * h.x, ny * h.y, p.z) : Vector3(nx * h.x * p.z, ny * h.y * p.z, p.z);
     return transform()->position() + transform()->rotation() * view;
 }
 
@@ -100,10 +105,16 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Cameras().items(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Cameras().items();
+}
 
-void Camera::OnEnable() { Cameras().Add(this); }
-void Camera::OnDisable() { Cameras().Remove(this); }
+void Camera::OnEnable() {
+    Cameras().Add(this);
+}
+void Camera::OnDisable() {
+    Cameras().Remove(this);
+}
 
 LS_COMPONENT(Camera);
 

@@ -50,8 +50,12 @@ public:
     Vector3 ViewportToScreenPoint(const Vector3& p) const;
     Vector3 ViewportToWorldPoint(const Vector3& p) const;
     Vector3 WorldToViewportPoint(const Vector3& p) const;
-    Vector3 ScreenToWorldPoint(const Vector3& p) const { return ViewportToWorldPoint(ScreenToViewportPoint(p)); }
-    Vector3 WorldToScreenPoint(const Vector3& p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
+    Vector3 ScreenToWorldPoint(const Vector3& p) const {
+        return ViewportToWorldPoint(ScreenToViewportPoint(p));
+    }
+    Vector3 WorldToScreenPoint(const Vector3& p) const {
+        return ViewportToScreenPoint(WorldToViewportPoint(p));
+    }
     // From the near plane through the point, unit direction.
     Ray ViewportPointToRay(const Vector3& p) const;
     Ray ScreenPointToRay(const Vector3& p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }

@@ -11,9 +11,15 @@ LiveList<Light>& Lights() {
 }
 }  // namespace
 
-const std::vector<Light*>& Light::allLights() { return Lights().items(); }
-void Light::OnEnable() { Lights().Add(this); }
-void Light::OnDisable() { Lights().Remove(this); }
+const std::vector<Light*>& Light::allLights() {
+    return Lights().items();
+}
+void Light::OnEnable() {
+    Lights().Add(this);
+}
+void Light::OnDisable() {
+    Lights().Remove(this);
+}
 
 LS_COMPONENT(Light);
 

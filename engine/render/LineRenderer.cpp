@@ -14,8 +14,12 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < positionCount() ? positions[index] : Vector3::zero();
 }
 
-float LineRenderer::WidthAt(float t) const { return Mathf::Lerp(startWidth, endWidth, t); }
-Color LineRenderer::ColorAt(float t) const { return Color::Lerp(startColor, endColor, t); }
+float LineRenderer::WidthAt(float t) const {
+    return Mathf::Lerp(startWidth, endWidth, t);
+}
+Color LineRenderer::ColorAt(float t) const {
+    return Color::Lerp(startColor, endColor, t);
+}
 
 Vector3 LineRenderer::WorldPosition(int index) const {
     Vector3 p = GetPosition(index);

@@ -10,8 +10,9 @@ template <class T>
 class LiveList {
 public:
     void Add(T* p) {
-        auto it = std::lower_bound(items_.begin(), items_.end(), p,
-                                   [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+        auto it = std::lower_bound(items_.begin(), items_.end(), p, [](const T* a, const T* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
         if (it != items_.end() && *it == p) return;
         items_.insert(it, p);
     }

@@ -9,7 +9,8 @@ const std::shared_ptr<Material>& Material::Default() {
     return m;
 }
 
-bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<Material>& v, ReadContext& ctx) {
+bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<Material>& v,
+                                                 ReadContext& ctx) {
     if (j.is_null()) {
         v.reset();
         return true;
@@ -34,8 +35,9 @@ Json FieldCodec<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material
     return detail::WriteRecord(RecordFields<Material>(), v.get(), ctx);
 }
 
-bool FieldCodec<std::vector<std::shared_ptr<Material>>>::Read(const Json& j, std::vector<std::shared_ptr<Material>>& v,
-                                                             ReadContext& ctx) {
+bool FieldCodec<std::vector<std::shared_ptr<Material>>>::Read(const Json& j,
+                                                              std::vector<std::shared_ptr<Material>>& v,
+                                                              ReadContext& ctx) {
     using One = FieldCodec<std::shared_ptr<Material>>;
     std::vector<std::shared_ptr<Material>> out;
     if (!j.is_array()) {
@@ -53,8 +55,8 @@ bool FieldCodec<std::vector<std::shared_ptr<Material>>>::Read(const Json& j, std
     return true;
 }
 
-Json FieldCodec<std::vector<std::shared_ptr<Material>>>::Write(const std::vector<std::shared_ptr<Material>>& v,
-                                                              WriteContext& ctx) {
+Json FieldCodec<std::vector<std::shared_ptr<Material>>>::Write(
+    const std::vector<std::shared_ptr<Material>>& v, WriteContext& ctx) {
     Json a = Json::array();
     for (const auto& m : v) a.push_back(FieldCodec<std::shared_ptr<Material>>::Write(m, ctx));
     return a;

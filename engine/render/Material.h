@@ -36,7 +36,10 @@ public:
     Color horizonColor = Color(0.75f, 0.82f, 0.9f, 1);
     Color groundColor = Color(0.35f, 0.33f, 0.3f, 1);
 
-    int queue() const { return renderQueue >= 0 ? renderQueue : (transparent ? RenderQueue::Transparent : RenderQueue::Geometry); }
+    int queue() const {
+        return renderQueue >= 0 ? renderQueue
+                                : (transparent ? RenderQueue::Transparent : RenderQueue::Geometry);
+    }
 
     // Shared white lit material drawn where a renderer has none.
     static const std::shared_ptr<Material>& Default();
@@ -62,7 +65,9 @@ struct FieldCodec<std::shared_ptr<Material>> {
     static std::string Name() { return "Material"; }
     static bool Read(const Json& j, std::shared_ptr<Material>& v, ReadContext& ctx);
     static Json Write(const std::shared_ptr<Material>& v, WriteContext& ctx);
-    static void Copy(const std::shared_ptr<Material>& s, std::shared_ptr<Material>& d, CopyContext&) { d = s; }
+    static void Copy(const std::shared_ptr<Material>& s, std::shared_ptr<Material>& d, CopyContext&) {
+        d = s;
+    }
 };
 
 // A renderer's material list also accepts a single material.
@@ -71,8 +76,8 @@ struct FieldCodec<std::vector<std::shared_ptr<Material>>> {
     static std::string Name() { return "Material[]"; }
     static bool Read(const Json& j, std::vector<std::shared_ptr<Material>>& v, ReadContext& ctx);
     static Json Write(const std::vector<std::shared_ptr<Material>>& v, WriteContext& ctx);
-    static void Copy(const std::vector<std::shared_ptr<Material>>& s, std::vector<std::shared_ptr<Material>>& d,
-                     CopyContext&) {
+    static void Copy(const std::vector<std::shared_ptr<Material>>& s,
+                     std::vector<std::shared_ptr<Material>>& d, CopyContext&) {
         d = s;
     }
 };

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/physics/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Bounds.h"
 #include "engine/reflect/Codec.h"
 
 namespace ls {
@@ -16,7 +16,8 @@ namespace ls {
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 template <>
 struct EnumNames<PrimitiveType> {
-    static constexpr std::array<const char*, 6> names{"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
+    static constexpr std::array<const char*, 6> names{"Sphere", "Capsule", "Cylinder",
+                                                      "Cube",   "Plane",   "Quad"};
 };
 
 // Triangle geometry in local space. Triangles wind clockwise seen from their front (left-handed, y up),
@@ -52,14 +53,16 @@ public:
 
     static std::shared_ptr<Mesh> BuildCube(Vector3 size = Vector3::one());
     static std::shared_ptr<Mesh> BuildSphere(float radius = 0.5f, int segments = 24, int rings = 16);
-    static std::shared_ptr<Mesh> BuildCapsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 8);
+    static std::shared_ptr<Mesh> BuildCapsule(float radius = 0.5f, float height = 2.0f, int segments = 24,
+                                              int rings = 8);
     static std::shared_ptr<Mesh> BuildCylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
     static std::shared_ptr<Mesh> BuildPlane(float size = 10.0f, int cells = 10);
     static std::shared_ptr<Mesh> BuildQuad(float size = 1.0f);
 
     // A terrain of `columns` x `rows` samples spread over size.x by size.z from the origin (x and z grow
-    // with column and row), with heights[row * columns + column] in [0, 1] times size.y. Vertex colours come from `sampleColors` (one per
-    // sample) when given, else from `heightColors` (colours at evenly spaced heights, blended), else white.
+    // with column and row), with heights[row * columns + column] in [0, 1] times size.y. Vertex colours come
+    // from `sampleColors` (one per sample) when given, else from `heightColors` (colours at evenly spaced
+    // heights, blended), else white.
     struct HeightFieldOptions {
         std::vector<Color> sampleColors;
         std::vector<Color> heightColors;

@@ -91,7 +91,8 @@ std::shared_ptr<Mesh> Mesh::BuildCube(Vector3 size) {
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (int c = 0; c < 4; ++c) {
             Vector3 p = n + u * corners[c][0] + v * corners[c][1];
-            idx[c] = AddVertex(*m, Vector3::Scale(p, h), n, {(corners[c][0] + 1) * 0.5f, (corners[c][1] + 1) * 0.5f});
+            idx[c] = AddVertex(*m, Vector3::Scale(p, h), n,
+                               {(corners[c][0] + 1) * 0.5f, (corners[c][1] + 1) * 0.5f});
         }
         AddQuad(*m, idx[0], idx[1], idx[2], idx[3], n);
     }
@@ -103,7 +104,9 @@ std::shared_ptr<Mesh> Mesh::BuildSphere(float radius, int segments, int rings) {
     std::vector<ProfileRow> rows;
     for (int r = 0; r <= rings; ++r) {
         float t = Mathf::PI * r / rings;  // from the top pole down
-        rows.push_back({std::cos(t) * radius, std::sin(t) * radius, {std::sin(t), std::cos(t)},
+        rows.push_back({std::cos(t) * radius,
+                        std::sin(t) * radius,
+                        {std::sin(t), std::cos(t)},
                         1.0f - static_cast<float>(r) / rings});
     }
     Lathe(*m, rows, segments);
@@ -167,10 +170,11 @@ std::shared_ptr<Mesh> Mesh::BuildQuad(float size) {
     return Finish(m, "Quad");
 }
 
-std::shared_ptr<Mesh> Mesh::BuildHeightField(const std::vector<float>& heights, int columns, int rows, Vector3 size,
-                                             const HeightFieldOptions& options) {
+std::shared_ptr<Mesh> Mesh::BuildHeightField(const std::vector<float>& heights, int columns, int rows,
+                                             Vector3 size, const HeightFieldOptions& options) {
     auto m = std::make_shared<Mesh>();
-    if (columns < 2 || rows < 2 || heights.size() < static_cast<size_t>(columns) * rows) return Finish(m, "Terrain");
+    if (columns < 2 || rows < 2 || heights.size() < static_cast<size_t>(columns) * rows)
+        return Finish(m, "Terrain");
     const bool perSample = options.sampleColors.size() >= heights.size();
     const auto& bands = options.heightColors;
     auto bandColor = [&](float h) {

@@ -37,7 +37,8 @@ Bounds MeshRenderer::bounds() const {
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, const char* name) {
-    GameObject* go = GameObject::Create(name ? name : EnumNames<PrimitiveType>::names[static_cast<int>(type)]);
+    GameObject* go =
+        GameObject::Create(name ? name : EnumNames<PrimitiveType>::names[static_cast<int>(type)]);
     go->AddComponent<MeshFilter>()->mesh = Mesh::GetPrimitive(type);
     go->AddComponent<MeshRenderer>();
     return go;

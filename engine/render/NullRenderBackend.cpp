@@ -41,7 +41,9 @@ void NullRenderBackend::DrawCamera(const CameraView& view) {
     rc.drawCalls = static_cast<int>(view.drawCalls.size());
 }
 
-void NullRenderBackend::DrawScreen(const ScreenDrawList& list) { current_.screenCommands += static_cast<int>(list.size()); }
+void NullRenderBackend::DrawScreen(const ScreenDrawList& list) {
+    current_.screenCommands += static_cast<int>(list.size());
+}
 
 void NullRenderBackend::EndFrame() {
     // Swap keeps both frames' storage, so recording does not allocate in steady use.

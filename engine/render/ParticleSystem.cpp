@@ -69,7 +69,9 @@ void ParticleSystem::OnDisable() {
     Stop(false, true);
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::allParticleSystems() { return Systems().items(); }
+const std::vector<ParticleSystem*>& ParticleSystem::allParticleSystems() {
+    return Systems().items();
+}
 
 void ParticleSystem::Play(bool withChildren) {
     if (!isEmitting()) {
@@ -119,7 +121,8 @@ void ParticleSystem::EmitOne() {
     } else {
         // Uniform over the cone's solid angle about +z; start points on a disc across it.
         float cosMax = std::cos(Mathf::Clamp(shapeAngle, 0.0f, 90.0f) * Mathf::Deg2Rad);
-        float cosT = 1.0f - NextFloat() * (1.0f - cosMax), sinT = std::sqrt(std::fmax(0.0f, 1.0f - cosT * cosT));
+        float cosT = 1.0f - NextFloat() * (1.0f - cosMax),
+              sinT = std::sqrt(std::fmax(0.0f, 1.0f - cosT * cosT));
         float phi = NextFloat() * Mathf::PI * 2.0f;
         dir = {sinT * std::cos(phi), sinT * std::sin(phi), cosT};
         float rr = shapeRadius * std::sqrt(NextFloat()), a = NextFloat() * Mathf::PI * 2.0f;

@@ -32,7 +32,8 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
 
 Material& Renderer::material() {
     if (materials.empty() || !materials[0] || materials[0] != own_.lock()) {
-        auto copy = std::make_shared<Material>(materials.empty() || !materials[0] ? *Material::Default() : *materials[0]);
+        auto copy = std::make_shared<Material>(materials.empty() || !materials[0] ? *Material::Default()
+                                                                                  : *materials[0]);
         copy->path.clear();
         own_ = copy;
         setSharedMaterial(std::move(copy));
@@ -44,13 +45,23 @@ const Material& Renderer::drawMaterial() const {
     return !materials.empty() && materials[0] ? *materials[0] : *Material::Default();
 }
 
-bool Renderer::isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ == LastRenderedFrame(); }
+bool Renderer::isVisible() const {
+    return visibleFrame_ >= 0 && visibleFrame_ == LastRenderedFrame();
+}
 
-const std::vector<Renderer*>& Renderer::allRenderers() { return Renderers().items(); }
-void Renderer::OnEnable() { Renderers().Add(this); }
-void Renderer::OnDisable() { Renderers().Remove(this); }
+const std::vector<Renderer*>& Renderer::allRenderers() {
+    return Renderers().items();
+}
+void Renderer::OnEnable() {
+    Renderers().Add(this);
+}
+void Renderer::OnDisable() {
+    Renderers().Remove(this);
+}
 
-void Renderer::MarkFrameRendered(int frame) { LastRenderedFrame() = frame; }
+void Renderer::MarkFrameRendered(int frame) {
+    LastRenderedFrame() = frame;
+}
 
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
     Bounds out;

@@ -19,7 +19,8 @@ ScreenDrawCommand& ScreenDrawList::Add(ScreenDrawKind kind, const Rect& rect, st
 }
 
 void ScreenDrawList::Finish() {
-    for (ScreenDrawCommand& c : commands_) c.text = std::string_view(text_).substr(c.textOffset_, c.textLength_);
+    for (ScreenDrawCommand& c : commands_)
+        c.text = std::string_view(text_).substr(c.textOffset_, c.textLength_);
     // Stable insertion by depth: passes are short and mostly of one depth, and this never allocates once
     // the index list has grown.
     order_.clear();

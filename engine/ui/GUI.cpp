@@ -49,7 +49,9 @@ void GUI::DrawTexture(const Rect& position, const Texture2D* image) {
     c.depth = depth;
 }
 
-void GUI::Label(const Rect& position, std::string_view text) { Label(position, text, LabelStyle()); }
+void GUI::Label(const Rect& position, std::string_view text) {
+    Label(position, text, LabelStyle());
+}
 void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& style) {
     AddText(ScreenDrawKind::Label, position, text, style);
 }

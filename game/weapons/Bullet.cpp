@@ -250,8 +250,8 @@ void Bullet::DetectTarget() {
 void Bullet::ApplyDirectHit(Hit_BodyKit* zone, GameObject* struck) {
     Rigidbody* rb = GetComponent<Rigidbody>();
     if (DamageManagerKit* manager = zone->damageManage.get())
-        manager->ApplyDamage(DirectHitDamage(Damage, zone->DamageMult), rb ? rb->velocity : Vector3(),
-                             struck, HitDistance);
+        manager->ApplyDamage(DirectHitDamage(Damage, zone->DamageMult), rb ? rb->velocity : Vector3(), struck,
+                             HitDistance);
     zone->OnHit(transform(), this);
 }
 

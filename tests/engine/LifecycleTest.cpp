@@ -71,14 +71,14 @@ TEST_F(LifecycleTest, HooksFollowTheFrameOrder) {
     Time::fixedDeltaTime = 1.0f / 60.0f;
     r->Invoke("Ping", 0);
     world.Frame(1.0f / 60.0f);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.Ping", "r.LateUpdate",
-                                                "r.OnGUI"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.Ping",
+                                                "r.LateUpdate", "r.OnGUI"}));
 
     r->StartCoroutine(r->Waiting());
     EXPECT_EQ(Take(), std::vector<std::string>{"r.routine-start"});
     world.Frame(1.0f / 60.0f);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.routine-resume", "r.LateUpdate",
-                                                "r.OnGUI"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.routine-resume",
+                                                "r.LateUpdate", "r.OnGUI"}));
 
     Destroy(go);
     EXPECT_TRUE(Take().empty()) << "destruction waits for the end of the frame";
@@ -269,7 +269,8 @@ TEST_F(LifecycleTest, DontDestroyOnLoadKeepsObjectsAcrossSceneLoads) {
     DontDestroyOnLoad(kept);
     GameObject::Create("dropped")->AddComponent<Recorder>();
     std::string err;
-    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(R"({"objects": [{"name": "fresh"}]})"), "test", err)) << err;
+    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(R"({"objects": [{"name": "fresh"}]})"), "test", err))
+        << err;
     EXPECT_NE(GameObject::Find("kept"), nullptr);
     EXPECT_NE(GameObject::Find("fresh"), nullptr);
     EXPECT_EQ(GameObject::Find("dropped"), nullptr);

@@ -13,8 +13,8 @@ namespace {
 
 testing::AssertionResult Near(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
     if (a.isFinite() && (a - b).magnitude() <= tol) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                       << ", " << b.z << ")";
+    return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                       << b.y << ", " << b.z << ")";
 }
 
 // Same rotation, to within `degrees`.
@@ -25,10 +25,13 @@ testing::AssertionResult SameRotation(const Quaternion& a, const Quaternion& b, 
 }
 
 // Unit direction, also for vectors too short for normalized().
-Vector3 Dir(const Vector3& v) { return v / v.magnitude(); }
+Vector3 Dir(const Vector3& v) {
+    return v / v.magnitude();
+}
 
 bool IsUnit(const Quaternion& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && std::fabs(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w - 1.0f) < 1e-4f;
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
+           std::fabs(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w - 1.0f) < 1e-4f;
 }
 
 Quaternion RandomRotation(std::mt19937& rng) {
@@ -42,7 +45,8 @@ Quaternion RandomRotation(std::mt19937& rng) {
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
     Quaternion q = Quaternion::Euler(30, 40, 50);
-    Quaternion manual = Quaternion::AngleAxis(40, Vector3::up()) * Quaternion::AngleAxis(30, Vector3::right()) *
+    Quaternion manual = Quaternion::AngleAxis(40, Vector3::up()) *
+                        Quaternion::AngleAxis(30, Vector3::right()) *
                         Quaternion::AngleAxis(50, Vector3::forward());
     EXPECT_TRUE(q == manual);
     Vector3 e = q.eulerAngles();
@@ -76,10 +80,8 @@ TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
     struct Case {
         Vector3 in, out;
     } cases[] = {
-        {{-30, -40, -50}, {330, 320, 310}},
-        {{0, 400, 0}, {0, 40, 0}},
-        {{10, -1e-4f, 0}, {10, 359.9999f, 0}},
-        {{0, 0, 0}, {0, 0, 0}},
+        {{-30, -40, -50}, {330, 320, 310}},    {{0, 400, 0}, {0, 40, 0}},
+        {{10, -1e-4f, 0}, {10, 359.9999f, 0}}, {{0, 0, 0}, {0, 0, 0}},
         {{45, 180, 0}, {45, 180, 0}},
     };
     for (const Case& c : cases) {
@@ -114,11 +116,18 @@ TEST(Quaternion, LookRotationFacesForwardWithUpClosestToUp) {
     struct Case {
         Vector3 forward, up;
     } cases[] = {
-        {{0, 0, 1}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}},   {{0, 0, -5}, {0, 1, 0}},
-        {{1, 2, 3}, {0, 1, 0}},  {{-2, -7, 1}, {0, 1, 0}}, {{0, 0, 1}, {1, 1, 0}},
-        {{1, 0, 0}, {0, 0, 3}},  {{0.3f, 1, 0}, {0, 1, 0}},
+        {{0, 0, 1}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -5}, {0, 1, 0}},
+        {{1, 2, 3}, {0, 1, 0}},
+        {{-2, -7, 1}, {0, 1, 0}},
+        {{0, 0, 1}, {1, 1, 0}},
+        {{1, 0, 0}, {0, 0, 3}},
+        {{0.3f, 1, 0}, {0, 1, 0}},
         // Nearly straight up: up must still be the projection of up, not a fallback.
-        {{1e-2f, 1, 0}, {0, 1, 0}}, {{3e-6f, 1, 0}, {0, 1, 0}}, {{0, -1, 3e-6f}, {0, 1, 0}},
+        {{1e-2f, 1, 0}, {0, 1, 0}},
+        {{3e-6f, 1, 0}, {0, 1, 0}},
+        {{0, -1, 3e-6f}, {0, 1, 0}},
     };
     for (const Case& c : cases) {
         Quaternion q = Quaternion::LookRotation(c.forward, c.up);
@@ -140,8 +149,8 @@ TEST(Quaternion, LookRotationDegenerateCasesStayFinite) {
     struct Case {
         Vector3 forward, up;
     } parallel[] = {
-        {{0, 1, 0}, {0, 1, 0}}, {{0, -1, 0}, {0, 1, 0}}, {{0, 4, 0}, {0, 0.5f, 0}},
-        {{1, 0, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, 0, 1}}, {{1, 1, 1}, {0, 0, 0}},
+        {{0, 1, 0}, {0, 1, 0}},  {{0, -1, 0}, {0, 1, 0}}, {{0, 4, 0}, {0, 0.5f, 0}},
+        {{1, 0, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, 0, 1}},  {{1, 1, 1}, {0, 0, 0}},
     };
     for (const Case& c : parallel) {
         Quaternion q = Quaternion::LookRotation(c.forward, c.up);
@@ -157,8 +166,9 @@ TEST(Quaternion, FromToRotationMapsFromOntoTo) {
     struct Case {
         Vector3 from, to;
     } cases[] = {
-        {{0, 0, 1}, {1, 0, 0}}, {{1, 2, 3}, {-3, 0.5f, 2}}, {{0, 0, 1}, {0, 0, 2}},
-        {{0, 0, 1}, {0, 0, -1}}, {{1, 0, 0}, {-1, 0, 0}}, {{0, 1, 0}, {0, -3, 0}}, {{1, 1, 0}, {-1, -1, 0}},
+        {{0, 0, 1}, {1, 0, 0}},   {{1, 2, 3}, {-3, 0.5f, 2}}, {{0, 0, 1}, {0, 0, 2}},
+        {{0, 0, 1}, {0, 0, -1}},  {{1, 0, 0}, {-1, 0, 0}},    {{0, 1, 0}, {0, -3, 0}},
+        {{1, 1, 0}, {-1, -1, 0}},
     };
     for (const Case& c : cases) {
         Quaternion q = Quaternion::FromToRotation(c.from, c.to);
@@ -191,10 +201,14 @@ TEST(Quaternion, AngleBetweenRotations) {
         Quaternion b;
         float degrees;
     } cases[] = {
-        {Quaternion::AngleAxis(90, Vector3::up()), 90},    {Quaternion::AngleAxis(180, Vector3::right()), 180},
-        {Quaternion::AngleAxis(270, Vector3::up()), 90},   {Quaternion::AngleAxis(-45, {1, 1, 1}), 45},
-        {Quaternion::AngleAxis(0.1f, Vector3::up()), 0.1f}, {Quaternion::AngleAxis(0.02f, {0, 1, 1}), 0.02f},
-        {Quaternion{0, 0, 0, -1}, 0},                       {Quaternion{0, 0, 0, 3}, 0},
+        {Quaternion::AngleAxis(90, Vector3::up()), 90},
+        {Quaternion::AngleAxis(180, Vector3::right()), 180},
+        {Quaternion::AngleAxis(270, Vector3::up()), 90},
+        {Quaternion::AngleAxis(-45, {1, 1, 1}), 45},
+        {Quaternion::AngleAxis(0.1f, Vector3::up()), 0.1f},
+        {Quaternion::AngleAxis(0.02f, {0, 1, 1}), 0.02f},
+        {Quaternion{0, 0, 0, -1}, 0},
+        {Quaternion{0, 0, 0, 3}, 0},
     };
     for (const Case& c : cases) EXPECT_NEAR(Quaternion::Angle(id, c.b), c.degrees, 1e-3) << (&c - cases);
 
@@ -224,11 +238,13 @@ TEST(Quaternion, SlerpAndLerpTakeTheShorterArcWithClampedTAndUnitResults) {
         }
     }
     // Slerp moves at constant angular speed.
-    for (float t : {0.1f, 0.5f, 0.8f}) EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Slerp(a, b, t)), total * t, 1e-2);
+    for (float t : {0.1f, 0.5f, 0.8f})
+        EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Slerp(a, b, t)), total * t, 1e-2);
     // Nearly equal rotations, and a 180 degree turn.
     Quaternion c = a * Quaternion::AngleAxis(0.01f, Vector3::up());
     EXPECT_TRUE(IsUnit(Quaternion::Slerp(a, c, 0.5f)));
-    Quaternion half = Quaternion::Slerp(Quaternion::identity(), Quaternion::AngleAxis(180, Vector3::up()), 0.5f);
+    Quaternion half =
+        Quaternion::Slerp(Quaternion::identity(), Quaternion::AngleAxis(180, Vector3::up()), 0.5f);
     // Both ways round are equally short at 180 degrees; either is a quarter turn about up.
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), half), 90, 1e-3);
     EXPECT_NEAR(std::fabs((half * Vector3::forward()).x), 1, 1e-4);
@@ -338,8 +354,8 @@ TEST(Mathf, AngleHelpersWrapThroughZero) {
     struct Case {
         float a, b, delta;
     } deltas[] = {
-        {0, 90, 90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {180, 0, 180}, {0, 540, 180},
-        {-720, 30, 30}, {90, 90, 0}, {0, 181, -179}, {1080, -1, -1},
+        {0, 90, 90},   {350, 10, 20},  {10, 350, -20}, {0, 180, 180},  {180, 0, 180},
+        {0, 540, 180}, {-720, 30, 30}, {90, 90, 0},    {0, 181, -179}, {1080, -1, -1},
     };
     for (const Case& c : deltas) {
         float d = Mathf::DeltaAngle(c.a, c.b);
@@ -362,9 +378,8 @@ TEST(Mathf, RepeatStaysInZeroToLength) {
     struct Case {
         float t, length, out;
     } cases[] = {
-        {0, 360, 0},       {360, 360, 0},       {370, 360, 10},    {-10, 360, 350},
-        {-360, 360, 0},    {2.5f, 1, 0.5f},     {-0.25f, 1, 0.75f}, {-1e-8f, 1, 0},
-        {-1e-6f, 360, 0},  {1e7f + 3, 10, 3},
+        {0, 360, 0},     {360, 360, 0},      {370, 360, 10}, {-10, 360, 350},  {-360, 360, 0},
+        {2.5f, 1, 0.5f}, {-0.25f, 1, 0.75f}, {-1e-8f, 1, 0}, {-1e-6f, 360, 0}, {1e7f + 3, 10, 3},
     };
     for (const Case& c : cases) {
         float r = Mathf::Repeat(c.t, c.length);
@@ -490,7 +505,8 @@ TEST(Matrix4x4, PerspectiveMapsTheViewFrustumToClipSpace) {
 TEST(AnimationCurve, HermiteBetweenKeysAndConstantOutside) {
     // A cubic is reproduced exactly from its values and slopes, over a span longer than 1.
     AnimationCurve cubic({{2, 8, 12, 12}, {0, 0, 0, 0}});  // given out of order
-    for (float t : {0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 1.9f, 2.0f}) EXPECT_NEAR(cubic.Evaluate(t), t * t * t, 1e-4) << t;
+    for (float t : {0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 1.9f, 2.0f})
+        EXPECT_NEAR(cubic.Evaluate(t), t * t * t, 1e-4) << t;
 
     AnimationCurve c({{0, 1, 0, 0}, {1, 3, 0, 0}, {3, -1, 0, 0}});
     struct Case {
@@ -531,8 +547,8 @@ TEST(Rect, ContainsMinInclusiveMaxExclusive) {
         Vector2 p;
         bool in;
     } cases[] = {
-        {{10, 20}, true},  {{25, 40}, true},   {{39.99f, 59.99f}, true}, {{40, 30}, false},
-        {{20, 60}, false}, {{9.99f, 30}, false}, {{20, 19.99f}, false},  {{40, 60}, false},
+        {{10, 20}, true},  {{25, 40}, true},     {{39.99f, 59.99f}, true}, {{40, 30}, false},
+        {{20, 60}, false}, {{9.99f, 30}, false}, {{20, 19.99f}, false},    {{40, 60}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.in) << c.p.x << ", " << c.p.y;
     EXPECT_TRUE(Near(Vector3(r.center()), {25, 40, 0}));

@@ -168,15 +168,18 @@ TEST_F(SceneTest, BadScenesAreRefusedWithOneLineNamingFileObjectAndField) {
         {"wrong type in a nested record",
          R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "record": {"count": 1.5}}]}]}]})",
          "/A/B: Holder.record: count: expected a whole number"},
-        {"reference to nothing", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "#ghost"}]}]})",
+        {"reference to nothing",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "#ghost"}]}]})",
          "/A: Holder.target: reference \"#ghost\" names no object"},
         {"missing template", R"({"objects": [{"name": "A", "template": "templates/Missing.json"}]})",
          "templates/Missing.json: cannot open file"},
-        {"unknown enum name", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": "Warp"}]}]})",
+        {"unknown enum name",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": "Warp"}]}]})",
          "Holder.mode: unknown value \"Warp\""},
         {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "/A: unknown key \"colour\""},
         {"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})", "/A: \"layer\""},
-        {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "used twice"},
+        {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+         "used twice"},
         {"listener to a missing operation",
          R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Holder", "onFire": [{"target": "#a", "type": "Holder", "method": "Nope"}]}]}]})",
          "Holder has no operation \"Nope\""},
@@ -212,7 +215,8 @@ TEST_F(SceneTest, DumpLoadsBackAsTheSameWorld) {
         std::string s = j["objects"].dump();
         std::string out;
         for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == 'o' && i > 0 && (s[i - 1] == '"' || s[i - 1] == '#') && i + 1 < s.size() && isdigit(s[i + 1])) {
+            if (s[i] == 'o' && i > 0 && (s[i - 1] == '"' || s[i - 1] == '#') && i + 1 < s.size() &&
+                isdigit(s[i + 1])) {
                 out += "o?";
                 while (i + 1 < s.size() && isdigit(s[i + 1])) ++i;
                 continue;

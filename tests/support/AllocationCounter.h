@@ -34,26 +34,46 @@ private:
 #if defined(__SANITIZE_ADDRESS__)
 #define LS_DEFINE_ALLOCATION_COUNTER
 #else
-#define LS_DEFINE_ALLOCATION_COUNTER                                                          \
-    void* operator new(std::size_t n) {                                                       \
-        ++ls::testing::allocationCount;                                                       \
-        if (void* p = std::malloc(n ? n : 1)) return p;                                       \
-        throw std::bad_alloc();                                                               \
-    }                                                                                         \
-    void* operator new[](std::size_t n) { return operator new(n); }                           \
-    void* operator new(std::size_t n, std::align_val_t a) {                                   \
-        ++ls::testing::allocationCount;                                                       \
-        std::size_t al = static_cast<std::size_t>(a);                                         \
-        if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;               \
-        throw std::bad_alloc();                                                               \
-    }                                                                                         \
-    void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }    \
-    void operator delete(void* p) noexcept { std::free(p); }                                  \
-    void operator delete[](void* p) noexcept { std::free(p); }                                \
-    void operator delete(void* p, std::size_t) noexcept { std::free(p); }                     \
-    void operator delete[](void* p, std::size_t) noexcept { std::free(p); }                   \
-    void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }                \
-    void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }              \
-    void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }   \
-    void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#define LS_DEFINE_ALLOCATION_COUNTER                                            \
+    void* operator new(std::size_t n) {                                         \
+        ++ls::testing::allocationCount;                                         \
+        if (void* p = std::malloc(n ? n : 1)) return p;                         \
+        throw std::bad_alloc();                                                 \
+    }                                                                           \
+    void* operator new[](std::size_t n) {                                       \
+        return operator new(n);                                                 \
+    }                                                                           \
+    void* operator new(std::size_t n, std::align_val_t a) {                     \
+        ++ls::testing::allocationCount;                                         \
+        std::size_t al = static_cast<std::size_t>(a);                           \
+        if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p; \
+        throw std::bad_alloc();                                                 \
+    }                                                                           \
+    void* operator new[](std::size_t n, std::align_val_t a) {                   \
+        return operator new(n, a);                                              \
+    }                                                                           \
+    void operator delete(void* p) noexcept {                                    \
+        std::free(p);                                                           \
+    }                                                                           \
+    void operator delete[](void* p) noexcept {                                  \
+        std::free(p);                                                           \
+    }                                                                           \
+    void operator delete(void* p, std::size_t) noexcept {                       \
+        std::free(p);                                                           \
+    }                                                                           \
+    void operator delete[](void* p, std::size_t) noexcept {                     \
+        std::free(p);                                                           \
+    }                                                                           \
+    void operator delete(void* p, std::align_val_t) noexcept {                  \
+        std::free(p);                                                           \
+    }                                                                           \
+    void operator delete[](void* p, std::align_val_t) noexcept {                \
+        std::free(p);                                                           \
+    }                                                                           \
+    void operator delete(void* p, std::size_t, std::align_val_t) noexcept {     \
+        std::free(p);                                                           \
+    }                                                                           \
+    void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {   \
+        std::free(p);                                                           \
+    }
 #endif

@@ -3,5 +3,7 @@
 // and their frames cannot be unwound to tell them apart from ours. Address errors are still caught, and the
 // engine's own leaks are checked by every other test program.
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
 #endif

@@ -24,7 +24,6 @@ std::string BodyLabel(const Rigidbody* rb) {
     return "Rigidbody on '" + rb->gameObject()->name() + "'";
 }
 
-
 // Which children of `other` overlap the tested object (bit per child; bit 0 for a plain object).
 struct OverlapTest final : btCollisionWorld::ContactResultCallback {
     explicit OverlapTest(const btCollisionObject* o) : other(o) {}

@@ -118,11 +118,13 @@ TEST_F(AnimAssetTest, ClipDefaultsComeFromTheFile) {
 TEST_F(AnimAssetTest, EulerKeysInterpolatePerAngleAndMatchTheEngineConvention) {
     std::string err;
     auto clip = AnimationClip::Parse(
-        R"({"curves": [{"path": "", "rotation": [[0, 10, -40, 75], [1, 80, 320, -105]]}]})", "spin.clip.json", err);
+        R"({"curves": [{"path": "", "rotation": [[0, 10, -40, 75], [1, 80, 320, -105]]}]})", "spin.clip.json",
+        err);
     ASSERT_TRUE(clip) << err;
     for (float t : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f, 2.0f}) {
         const float f = std::min(t, 1.0f);
         Quaternion want = Quaternion::Euler(10 + 70 * f, -40 + 360 * f, 75 - 180 * f);
-        EXPECT_GT(std::fabs(Quaternion::Dot(clip->curves[0].SampleRotation(t), want)), 1 - 1e-6f) << "t " << t;
+        EXPECT_GT(std::fabs(Quaternion::Dot(clip->curves[0].SampleRotation(t), want)), 1 - 1e-6f)
+            << "t " << t;
     }
 }

@@ -55,7 +55,8 @@ TEST(InputScriptTest, LoadingAMissingOrBadFileFailsWithOneLine) {
     EXPECT_NE(error.find("/nonexistent/input.jsonl"), std::string::npos);
 
     const std::string path = ::testing::TempDir() + "bad_input.jsonl";
-    std::ofstream(path) << "{\"frame\": 2, \"key\": \"Space\", \"down\": true}\n{\"frame\": 3, \"wave\": 1}\n";
+    std::ofstream(path)
+        << "{\"frame\": 2, \"key\": \"Space\", \"down\": true}\n{\"frame\": 3, \"wave\": 1}\n";
     error.clear();
     EXPECT_FALSE(LoadInputScript(path, error));
     EXPECT_EQ(error.rfind(path + ":2: ", 0), 0u) << error;

@@ -35,7 +35,9 @@ protected:
     // Runs `frames` frames, calling `before(i)` ahead of frame i, and records what Update saw.
     std::vector<KeyFrame> RecordKey(KeyCode k, int frames, const std::function<void(int)>& before) {
         std::vector<KeyFrame> seen;
-        probe->onUpdate = [&] { seen.push_back({Input::GetKey(k), Input::GetKeyDown(k), Input::GetKeyUp(k)}); };
+        probe->onUpdate = [&] {
+            seen.push_back({Input::GetKey(k), Input::GetKeyDown(k), Input::GetKeyUp(k)});
+        };
         for (int i = 0; i < frames; ++i) {
             before(i);
             world.Frame();
@@ -50,7 +52,8 @@ TEST_F(InputTest, KeyPressedForOneFrameIsDownInThatFrameOnly) {
         if (i == 1) InputInjector::KeyDown(KeyCode::Space);
         if (i == 2) InputInjector::KeyUp(KeyCode::Space);
     });
-    std::vector<KeyFrame> want = {{false, false, false}, {true, true, false}, {false, false, true}, {false, false, false}};
+    std::vector<KeyFrame> want = {
+        {false, false, false}, {true, true, false}, {false, false, true}, {false, false, false}};
     EXPECT_EQ(seen, want);
 }
 
@@ -70,7 +73,8 @@ TEST_F(InputTest, HeldKeyIsDownOnceAndHeldUntilReleased) {
         if (i == 0) InputInjector::KeyDown(KeyCode::LeftShift);
         if (i == 0 || i == 1) InputInjector::KeyDown(KeyCode::LeftShift);  // key repeat is not a new press
     });
-    std::vector<KeyFrame> want = {{true, true, false}, {true, false, false}, {true, false, false}, {true, false, false}};
+    std::vector<KeyFrame> want = {
+        {true, true, false}, {true, false, false}, {true, false, false}, {true, false, false}};
     EXPECT_EQ(seen, want);
     EXPECT_TRUE(Input::anyKey());
 }
@@ -81,16 +85,30 @@ TEST_F(InputTest, KeyCodesFollowTheClassicNumbering) {
         KeyCode code;
         int value;
     };
-    const Case cases[] = {{"LeftShift", KeyCode::LeftShift, 304}, {"LeftControl", KeyCode::LeftControl, 306},
-                          {"Q", KeyCode::Q, 113},  {"R", KeyCode::R, 114},  {"Z", KeyCode::Z, 122},
-                          {"X", KeyCode::X, 120},  {"C", KeyCode::C, 99},   {"V", KeyCode::V, 118},
-                          {"Space", KeyCode::Space, 32}, {"UpArrow", KeyCode::UpArrow, 273},
-                          {"DownArrow", KeyCode::DownArrow, 274}, {"RightArrow", KeyCode::RightArrow, 275},
-                          {"LeftArrow", KeyCode::LeftArrow, 276}, {"Escape", KeyCode::Escape, 27},
-                          {"Return", KeyCode::Return, 13}, {"Alpha0", KeyCode::Alpha0, 48}, {"Alpha9", KeyCode::Alpha9, 57},
-                          {"F1", KeyCode::F1, 282}, {"F12", KeyCode::F12, 293}, {"Mouse0", KeyCode::Mouse0, 323},
-                          {"Mouse6", KeyCode::Mouse6, 329}, {"Keypad5", KeyCode::Keypad5, 261},
-                          {"JoystickButton0", KeyCode::JoystickButton0, 330}, {"F", KeyCode::F, 102}};
+    const Case cases[] = {{"LeftShift", KeyCode::LeftShift, 304},
+                          {"LeftControl", KeyCode::LeftControl, 306},
+                          {"Q", KeyCode::Q, 113},
+                          {"R", KeyCode::R, 114},
+                          {"Z", KeyCode::Z, 122},
+                          {"X", KeyCode::X, 120},
+                          {"C", KeyCode::C, 99},
+                          {"V", KeyCode::V, 118},
+                          {"Space", KeyCode::Space, 32},
+                          {"UpArrow", KeyCode::UpArrow, 273},
+                          {"DownArrow", KeyCode::DownArrow, 274},
+                          {"RightArrow", KeyCode::RightArrow, 275},
+                          {"LeftArrow", KeyCode::LeftArrow, 276},
+                          {"Escape", KeyCode::Escape, 27},
+                          {"Return", KeyCode::Return, 13},
+                          {"Alpha0", KeyCode::Alpha0, 48},
+                          {"Alpha9", KeyCode::Alpha9, 57},
+                          {"F1", KeyCode::F1, 282},
+                          {"F12", KeyCode::F12, 293},
+                          {"Mouse0", KeyCode::Mouse0, 323},
+                          {"Mouse6", KeyCode::Mouse6, 329},
+                          {"Keypad5", KeyCode::Keypad5, 261},
+                          {"JoystickButton0", KeyCode::JoystickButton0, 330},
+                          {"F", KeyCode::F, 102}};
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(c.code), c.value) << c.name;
         EXPECT_EQ(KeyCodeFromName(c.name), c.code) << c.name;
@@ -286,7 +304,8 @@ TEST_F(InputTest, NamedButtonsReadEveryDeviceBoundToThem) {
     const Case cases[] = {
         {"Fire1", [](bool d) { InputInjector::Key(KeyCode::LeftControl, d); }},
         {"Fire1", [](bool d) { InputInjector::MouseButton(0, d); }},
-        {"Fire1", [](bool d) { InputInjector::GamepadAxisValue(GamepadAxis::RightTrigger, d ? 1.0f : 0.0f); }},
+        {"Fire1",
+         [](bool d) { InputInjector::GamepadAxisValue(GamepadAxis::RightTrigger, d ? 1.0f : 0.0f); }},
         {"Fire2", [](bool d) { InputInjector::Key(KeyCode::LeftAlt, d); }},
         {"Fire2", [](bool d) { InputInjector::MouseButton(1, d); }},
         {"Jump", [](bool d) { InputInjector::Key(KeyCode::Space, d); }},

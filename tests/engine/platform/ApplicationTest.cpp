@@ -25,14 +25,10 @@ TEST(Application, OpensOnlyWebAddressesAndNeverThroughAShell) {
         const char* url;
         bool opens;
     } cases[] = {
-        {"https://example.org/privacy", true},
-        {"http://example.org/a?b=c&d=e", true},
-        {"mailto:someone@example.org", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"--help", false},
-        {"https://example.org/\nrm -rf", false},
-        {"", false},
+        {"https://example.org/privacy", true},   {"http://example.org/a?b=c&d=e", true},
+        {"mailto:someone@example.org", true},    {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},          {"--help", false},
+        {"https://example.org/\nrm -rf", false}, {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
     EXPECT_EQ(gOpened.size(), 3u);

@@ -35,8 +35,8 @@ TEST_F(CameraTest, ScreenCentreAtDepthZeroIsTheCameraItself) {
         Vector3 centre(Screen::width() / 2, Screen::height() / 2, 0);
         ExpectNear(cam->ScreenToWorldPoint(centre), p.position, 1e-4f, "centre of pose");
         // Further along the centre line lies straight ahead.
-        ExpectNear(cam->ScreenToWorldPoint({centre.x, centre.y, 25}), p.position + cam->transform()->forward() * 25,
-                   2e-3f, "ahead");
+        ExpectNear(cam->ScreenToWorldPoint({centre.x, centre.y, 25}),
+                   p.position + cam->transform()->forward() * 25, 2e-3f, "ahead");
     }
 }
 
@@ -47,8 +47,10 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
         bool ortho;
         float fov;
     };
-    const Setup setups[] = {{{0, 0, 1, 1}, false, 60}, {{0.5f, 0.25f, 0.5f, 0.5f}, false, 20}, {{0, 0, 1, 1}, true, 60}};
-    const Vector3 screens[] = {{0, 0, 1}, {1280, 720, 50}, {100.5f, 600, 0.3f}, {640, 360, 999}, {-200, 900, 10}};
+    const Setup setups[] = {
+        {{0, 0, 1, 1}, false, 60}, {{0.5f, 0.25f, 0.5f, 0.5f}, false, 20}, {{0, 0, 1, 1}, true, 60}};
+    const Vector3 screens[] = {
+        {0, 0, 1}, {1280, 720, 50}, {100.5f, 600, 0.3f}, {640, 360, 999}, {-200, 900, 10}};
     for (const Setup& s : setups)
         for (const Pose& p : kPoses) {
             cam->rect = s.rect;

@@ -16,9 +16,10 @@ struct PrimitiveCase {
     Vector3 size;
     bool closed;  // a solid whose faces all point away from its centre
 };
-const PrimitiveCase kPrimitives[] = {{PrimitiveType::Cube, {1, 1, 1}, true},     {PrimitiveType::Sphere, {1, 1, 1}, true},
-                                     {PrimitiveType::Capsule, {1, 2, 1}, true},  {PrimitiveType::Cylinder, {1, 2, 1}, true},
-                                     {PrimitiveType::Plane, {10, 0, 10}, false}, {PrimitiveType::Quad, {1, 1, 0}, false}};
+const PrimitiveCase kPrimitives[] = {
+    {PrimitiveType::Cube, {1, 1, 1}, true},     {PrimitiveType::Sphere, {1, 1, 1}, true},
+    {PrimitiveType::Capsule, {1, 2, 1}, true},  {PrimitiveType::Cylinder, {1, 2, 1}, true},
+    {PrimitiveType::Plane, {10, 0, 10}, false}, {PrimitiveType::Quad, {1, 1, 0}, false}};
 
 TEST(MeshTest, PrimitivesHaveTheirSizesAndFaceOutward) {
     for (const auto& c : kPrimitives) {
@@ -74,7 +75,8 @@ TEST(MeshTest, HeightFieldSpreadsSamplesAndColoursThemByHeight) {
     for (const Vector3& n : m->normals) EXPECT_GT(n.y, 0);
     for (size_t t = 0; t < m->triangles.size(); t += 3) {
         const auto& v = m->vertices;
-        Vector3 face = Vector3::Cross(v[m->triangles[t + 1]] - v[m->triangles[t]], v[m->triangles[t + 2]] - v[m->triangles[t]]);
+        Vector3 face = Vector3::Cross(v[m->triangles[t + 1]] - v[m->triangles[t]],
+                                      v[m->triangles[t + 2]] - v[m->triangles[t]]);
         EXPECT_GT(face.y, 0) << "triangle " << t / 3 << " faces down";
     }
     opt.sampleColors = std::vector<Color>(6, Color::red());
@@ -133,13 +135,15 @@ TEST_F(MeshAssetTest, SceneSetsMeshesAndMaterialsByReferenceOrInline) {
         const char* component;
         const char* says;
     };
-    const Bad bad[] = {{R"({"type": "MeshFilter", "mesh": "primitive:Cone"})", "unknown primitive"},
-                       {R"({"type": "MeshFilter", "mesh": "meshes/broken.json"})", "triangles[2]"},
-                       {R"({"type": "MeshRenderer", "materials": ["materials/bad_field.json"]})", "shininess"},
-                       {R"({"type": "MeshRenderer", "materials": [{"colour": [1, 0, 0]}]})", "colour"}};
+    const Bad bad[] = {
+        {R"({"type": "MeshFilter", "mesh": "primitive:Cone"})", "unknown primitive"},
+        {R"({"type": "MeshFilter", "mesh": "meshes/broken.json"})", "triangles[2]"},
+        {R"({"type": "MeshRenderer", "materials": ["materials/bad_field.json"]})", "shininess"},
+        {R"({"type": "MeshRenderer", "materials": [{"colour": [1, 0, 0]}]})", "colour"}};
     for (const Bad& b : bad) {
-        Json doc = Json::parse(std::string(R"({"name": "Bad", "objects": [{"name": "Thing", "components": [)") +
-                               b.component + "]}]}");
+        Json doc =
+            Json::parse(std::string(R"({"name": "Bad", "objects": [{"name": "Thing", "components": [)") +
+                        b.component + "]}]}");
         error.clear();
         EXPECT_FALSE(world.LoadSceneDocument(doc, "Bad.json", error)) << b.component;
         EXPECT_NE(error.find(b.says), std::string::npos) << error;

@@ -15,14 +15,16 @@ class RenderFixture : public ::testing::Test {
 protected:
     World world;
 
-    Camera* MakeCamera(const char* name, Vector3 position = {}, Vector3 euler = {}, const char* tag = "MainCamera") {
+    Camera* MakeCamera(const char* name, Vector3 position = {}, Vector3 euler = {},
+                       const char* tag = "MainCamera") {
         GameObject* go = GameObject::Create(name);
         go->setTag(tag);
         go->transform()->setPosition(position);
         go->transform()->setEulerAngles(euler);
         return go->AddComponent<Camera>();
     }
-    MeshRenderer* MakePrimitive(PrimitiveType type, Vector3 position, int layer = 0, const char* name = nullptr) {
+    MeshRenderer* MakePrimitive(PrimitiveType type, Vector3 position, int layer = 0,
+                                const char* name = nullptr) {
         GameObject* go = CreatePrimitive(type, name);
         go->transform()->setPosition(position);
         go->setLayer(layer);

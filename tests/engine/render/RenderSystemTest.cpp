@@ -50,7 +50,8 @@ TEST_F(RenderSystemTest, LayerCullDistanceLimitsOnlyItsLayer) {
     for (const Case& c : cases) made.push_back(MakePrimitive(PrimitiveType::Cube, {0, 0, c.z}, c.layer));
     world.Frame();
     for (size_t i = 0; i < made.size(); ++i)
-        EXPECT_EQ(DrawnBy(cam).Sees(made[i]), cases[i].seen) << "layer " << cases[i].layer << " at " << cases[i].z;
+        EXPECT_EQ(DrawnBy(cam).Sees(made[i]), cases[i].seen)
+            << "layer " << cases[i].layer << " at " << cases[i].z;
     cam->layerCullSpherical = true;
     cam->transform()->setPosition({8, 0, 0});  // depth 14 still, but 16 away from the first cube
     world.Frame();
@@ -110,8 +111,10 @@ TEST_F(RenderSystemTest, RepeatedMeshesWithOneMaterialShareADrawCall) {
     moss->color = Color::green();
     auto glass = std::make_shared<Material>();
     glass->transparent = true;
-    for (int i = 0; i < 10; ++i) MakePrimitive(PrimitiveType::Cube, {i * 2.0f - 10, 0, 0})->setSharedMaterial(stone);
-    for (int i = 0; i < 4; ++i) MakePrimitive(PrimitiveType::Sphere, {i * 2.0f - 4, 3, 0})->setSharedMaterial(stone);
+    for (int i = 0; i < 10; ++i)
+        MakePrimitive(PrimitiveType::Cube, {i * 2.0f - 10, 0, 0})->setSharedMaterial(stone);
+    for (int i = 0; i < 4; ++i)
+        MakePrimitive(PrimitiveType::Sphere, {i * 2.0f - 4, 3, 0})->setSharedMaterial(stone);
     for (int i = 0; i < 3; ++i) MakePrimitive(PrimitiveType::Cube, {i * 2.0f, 6, 0})->setSharedMaterial(moss);
     MeshRenderer* nearPane = MakePrimitive(PrimitiveType::Quad, {0, 5, -20});
     MeshRenderer* farPane = MakePrimitive(PrimitiveType::Quad, {0, 5, 10});
@@ -176,13 +179,15 @@ TEST_F(RenderSystemTest, SceneRenderSettingsApplyAndResetWithTheNextScene) {
     EXPECT_EQ(RenderSettings::skybox->color, Color(0.1f, 0.2f, 0.9f));
     EXPECT_EQ(RenderSettings::Write()["fogMode"], "Linear");
 
-    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(R"({"name": "Plain", "objects": []})"), "Plain.json", error));
+    ASSERT_TRUE(
+        world.LoadSceneDocument(Json::parse(R"({"name": "Plain", "objects": []})"), "Plain.json", error));
     EXPECT_FALSE(RenderSettings::fog);
     EXPECT_EQ(RenderSettings::skybox, nullptr);
 
     LogCapture log;
     ASSERT_TRUE(world.LoadSceneDocument(
-        Json::parse(R"({"name": "Odd", "settings": {"render": {"fogg": true}}, "objects": []})"), "Odd.json", error));
+        Json::parse(R"({"name": "Odd", "settings": {"render": {"fogg": true}}, "objects": []})"), "Odd.json",
+        error));
     EXPECT_EQ(log.Count("render: unknown setting \"fogg\""), 1);
 }
 

@@ -1,8 +1,8 @@
 #include "RenderFixture.h"
-#include "support/AllocationCounter.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "support/AllocationCounter.h"
 
 LS_DEFINE_ALLOCATION_COUNTER
 
@@ -19,7 +19,9 @@ TEST_F(SteadyFrameTest, DrawingABusySceneAllocatesNothingOnceWarm) {
     scope->depth = 1;
     scope->fieldOfView = 10;
     scope->layerCullDistances[3] = 30;
-    for (int i = 0; i < 60; ++i) MakePrimitive(i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, {i % 10 * 3.0f, 0, i / 10 * 3.0f}, i % 4);
+    for (int i = 0; i < 60; ++i)
+        MakePrimitive(i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, {i % 10 * 3.0f, 0, i / 10 * 3.0f},
+                      i % 4);
     GameObject::Create("Sun")->AddComponent<Light>()->type = LightType::Directional;
     auto* line = GameObject::Create("Laser")->AddComponent<LineRenderer>();
     line->positions = {{0, 1, 0}, {0, 1, 10}, {5, 1, 20}};

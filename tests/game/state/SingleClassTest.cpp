@@ -65,7 +65,9 @@ TEST_F(HolderTest, FirstHolderOwnsTheRecordAcrossScenesAndLaterOnesKeepTheirOwn)
 TEST(JsonHelper, ArraysTravelAsTheItemsOfAWrapperObject) {
     std::vector<Item> items{{100, "Hunter", {1, 2}}, {250, "Longshot", {}}};
     std::string compact = JsonHelper::ToJson(items);
-    EXPECT_EQ(compact, R"({"Items":[{"price":100,"name":"Hunter","steps":[1,2]},{"price":250,"name":"Longshot","steps":[]}]})");
+    EXPECT_EQ(
+        compact,
+        R"({"Items":[{"price":100,"name":"Hunter","steps":[1,2]},{"price":250,"name":"Longshot","steps":[]}]})");
     std::string pretty = JsonHelper::ToJson(items, true);
     EXPECT_NE(pretty.find("\n    \"Items\": ["), std::string::npos);
     auto back = JsonHelper::FromJson<Item>(pretty);
