@@ -36,6 +36,16 @@ double Time::ReadRealtimeClock() {
     return RealClock() ? RealClock()() : SteadySeconds();
 }
 
+void Time::SetTimeScale(float scale) {
+    timeScale = scale > 0 ? scale : 0;
+}
+void Time::SetFixedDeltaTime(float step) {
+    if (step > 0) fixedDeltaTime = step;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    if (seconds > 0) maximumDeltaTime = seconds;
+}
+
 void Time::Reset() {
     time = deltaTime = unscaledDeltaTime = unscaledTime = fixedTime = 0;
     fixedDeltaTime = fixedUnscaledDeltaTime = 0.02f;

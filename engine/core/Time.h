@@ -29,6 +29,12 @@ struct Time {
     static void SetWallClock(std::function<int64_t()> c);
     static double ReadRealtimeClock();
     static void Reset();
+
+    // The settings game code may change. Writes go through these, so the engine can keep the rest
+    // read-only and refuse values it cannot step with.
+    static void SetTimeScale(float scale);
+    static void SetFixedDeltaTime(float step);
+    static void SetMaximumDeltaTime(float seconds);
 };
 
 }  // namespace ls
