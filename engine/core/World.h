@@ -119,6 +119,18 @@ public:
     void CancelInvokes(const Behaviour* b, std::string_view method, bool all);
     bool HasInvoke(const Behaviour* b, std::string_view method, bool any) const;
 
+    // Whether the application runs in front of the player. The window reports minimising and restoring
+    // (SetMinimised) and its input focus (SetWindowFocus); the ad layer reports a full-screen overlay that
+    // covers the game from when it shows until it closes (SetCoveredByOverlay). Behaviours hear the
+    // combined state through OnApplicationFocus and OnApplicationPause, at once and only on a change:
+    // paused while minimised or covered, focused while the window has the focus and nothing covers it.
+    // Main thread only (move SDK callbacks over with RunOnMainThread first).
+    void SetMinimised(bool minimised);
+    void SetWindowFocus(bool focused);
+    void SetCoveredByOverlay(bool covered);
+    bool applicationPaused() const { return paused_; }
+    bool applicationFocused() const { return focused_; }
+
     // Internal: called by GameObject, Behaviour and Transform.
     void OnComponentAttached(Component* c);
     void OnActiveChanged(GameObject* go);
@@ -149,6 +161,8 @@ private:
     template <Hook H>
     void Dispatch();
     void ProcessDestroys();
+    void UpdateApplicationState();
+    void DispatchApplicationHook(Hook hook, bool value);
     void DestroyTree(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Compact();
@@ -193,6 +207,9 @@ private:
 
     double time_ = 0, unscaledTime_ = 0, realTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
     int64_t wallClock_ = 0;
+
+    bool minimised_ = false, windowFocused_ = true, covered_ = false;
+    bool paused_ = false, focused_ = true;
 
     std::string activeScene_;
     int activeSceneIndex_ = -1;
