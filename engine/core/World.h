@@ -80,12 +80,19 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType<T>(out, includeInactive);
+        return out;
+    }
+    // Fills `out` (cleared first) and returns the count; allocates nothing once `out` is big enough.
+    template <class T>
+    int FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (const auto& go : objects_) {
             if (go->dead_ || (!includeInactive && !go->activeInHierarchy())) continue;
             for (const auto& c : go->components())
                 if (auto* p = dynamic_cast<T*>(c.get()); p && !c->dead_) out.push_back(p);
         }
-        return out;
+        return static_cast<int>(out.size());
     }
 
     // Services.
@@ -239,6 +246,10 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return World::Get().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+int FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    return World::Get().FindObjectsOfType<T>(out, includeInactive);
 }
 
 }  // namespace ls
