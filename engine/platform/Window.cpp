@@ -226,6 +226,10 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         input_->ReleaseAll(out);
+                        Application::isFocused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Application::isFocused = true;
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         closeRequested_ = true;
