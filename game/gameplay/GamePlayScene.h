@@ -72,7 +72,19 @@ public:
         b.Method("EnableUI", &GamePlayScene::EnableUI);
         b.Method("DisableUI", &GamePlayScene::DisableUI);
         b.Method("CivilianKilled", &GamePlayScene::CivilianKilled);
+        b.Field("IsPause", &GamePlayScene::IsPause);
+        b.Field("AmmoEnded", &GamePlayScene::AmmoEnded);
+        b.Field("FirstFire", &GamePlayScene::FirstFire);
+        b.Method("firstfiredone", &GamePlayScene::firstfiredone);
+        b.Method("ShowShootPanel", &GamePlayScene::ShowShootPanel);
     }
+
+    // What the input controller uses.
+    bool IsPause = false;
+    Ref<GameObject> AmmoEnded;  // out-of-ammunition panel
+    bool FirstFire = false;
+    void firstfiredone() { FirstFire = true; }
+    void ShowShootPanel();
 
 private:
     Observer observer;
