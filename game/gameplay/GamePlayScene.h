@@ -77,6 +77,10 @@ public:
 private:
     Observer observer;
     bool alarm = true;
+
+public:
+    // The pause and the panels that hold the game set it; the action camera leaves the time scale alone then.
+    bool IsPause = false;
 };
 
 }  // namespace ls
