@@ -107,7 +107,6 @@ private:
 
 public:
     // Read and called by creature code; the end-of-play and kill rules fill them in.
-    bool FirstFire = false;
     int enemyWaves = 0;
     SurvivalMode survivalMode;
     virtual void gameover() {}
