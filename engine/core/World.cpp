@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldReset.h"
 
 namespace ls {
 
@@ -22,6 +23,7 @@ World::World(const WorldOptions& options) : options_(options) {
     current_ = this;
     RoutineScheduler::current = nullptr;
     Time::Reset();
+    RunWorldResets();
     Random::InitState(options_.seed);
     wallClock_ = options_.startDate;
     if (options_.headless) {
