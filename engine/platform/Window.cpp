@@ -229,9 +229,11 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         input_->ReleaseAll(out);
+                        Application::isFocused = false;
                         if (World* w = World::TryGet()) w->SetWindowFocus(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Application::isFocused = true;
                         if (World* w = World::TryGet()) w->SetWindowFocus(true);
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
