@@ -442,7 +442,59 @@ void World::RunInvokes() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Application state
+
+void World::SetMinimised(bool minimised) {
+    minimised_ = minimised;
+    UpdateApplicationState();
+}
+void World::SetWindowFocus(bool focused) {
+    windowFocused_ = focused;
+    UpdateApplicationState();
+}
+void World::SetCoveredByOverlay(bool covered) {
+    covered_ = covered;
+    UpdateApplicationState();
+}
+
+void World::UpdateApplicationState() {
+    const bool paused = minimised_ || covered_;
+    const bool focused = windowFocused_ && !covered_;
+    // Going away the focus goes first; coming back the pause ends first.
+    if (focused_ && !focused) DispatchApplicationHook(Hook::OnApplicationFocus, focused_ = false);
+    if (paused_ != paused) DispatchApplicationHook(Hook::OnApplicationPause, paused_ = paused);
+    if (!focused_ && focused) DispatchApplicationHook(Hook::OnApplicationFocus, focused_ = true);
+}
+
+void World::DispatchApplicationHook(Hook hook, bool value) {
+    // By index: a hook may create objects (they hear the next change) or destroy them (end of frame).
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->dead_) continue;
+        for (size_t k = 0; k < go->components_.size(); ++k) {
+            auto* b = dynamic_cast<Behaviour*>(go->components_[k].get());
+            if (!b || !b->live_ || b->dead_ || !b->type_->Has(hook)) continue;
+            if (hook == Hook::OnApplicationPause)
+                b->OnApplicationPause(value);
+            else
+                b->OnApplicationFocus(value);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // The frame
+
+namespace {
+// Destroy without delay was asked for the component, its object or an object above.
+bool DestroyRequested(const Component* c) {
+    if (c->isPendingDestroy()) return true;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject()->isPendingDestroy()) return true;
+    return false;
+}
+}  // namespace
 
 void World::RunStarts() {
     if (startQueue_.empty()) return;
@@ -455,6 +507,8 @@ void World::RunStarts() {
             waiting.push_back(b);
             continue;
         }
+        // Destroyed before its first frame (a duplicate singleton in Awake): it never starts.
+        if (DestroyRequested(b)) continue;
         b->started_ = true;
         b->startQueued_ = false;
         b->runnable_ = true;

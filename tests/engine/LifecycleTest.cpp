@@ -277,3 +277,96 @@ TEST_F(LifecycleTest, DontDestroyOnLoadKeepsObjectsAcrossSceneLoads) {
     auto log = Take();
     EXPECT_NE(std::find(log.begin(), log.end(), "r.OnDestroy"), log.end());
 }
+
+namespace {
+// Destroys its object, itself or disables itself in Awake, as a duplicate singleton does.
+class Quitter : public Behaviour {
+public:
+    enum Way { DestroyObject, DestroySelf, DestroyParent, Disable, Stay };
+    static inline Way way = Stay;
+    void Awake() override {
+        gLog.push_back("q.Awake");
+        if (way == DestroyObject) Destroy(gameObject());
+        if (way == DestroySelf) Destroy(this);
+        if (way == DestroyParent) Destroy(transform()->parent()->gameObject());
+        if (way == Disable) setEnabled(false);
+    }
+    void Start() override { gLog.push_back("q.Start"); }
+    void Update() override { gLog.push_back("q.Update"); }
+};
+LS_COMPONENT(Quitter);
+
+// Records application pause and focus changes.
+class AppWatcher : public Behaviour {
+public:
+    void OnApplicationPause(bool p) override { gLog.push_back(p ? "pause" : "resume"); }
+    void OnApplicationFocus(bool f) override { gLog.push_back(f ? "focus" : "blur"); }
+};
+LS_COMPONENT(AppWatcher);
+}  // namespace
+
+TEST_F(LifecycleTest, ObjectsDestroyedOrDisabledInAwakeNeverStart) {
+    struct Case {
+        Quitter::Way way;
+        bool fromScene;
+    };
+    const Case cases[] = {{Quitter::DestroyObject, true}, {Quitter::DestroyObject, false},
+                          {Quitter::DestroySelf, true},   {Quitter::DestroyParent, true},
+                          {Quitter::Disable, true},       {Quitter::Disable, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.way) + (c.fromScene ? " scene" : " live"));
+        Quitter::way = c.way;
+        Take();
+        if (c.fromScene) {
+            // Loaded outside a frame: the first frame's start pass comes before its destructions.
+            std::string err;
+            ASSERT_TRUE(
+                world.LoadSceneDocument(Json::parse(R"({"objects": [{"name": "p", "children": [{"name": "q",
+                              "components": [{"type": "Quitter"}]}]}]})"),
+                                        "test", err))
+                << err;
+        } else {
+            GameObject::Create("q", GameObject::Create("p")->transform())->AddComponent<Quitter>();
+        }
+        world.RunFrames(2);
+        EXPECT_EQ(Take(), std::vector<std::string>{"q.Awake"});
+    }
+    // The control: one that stays starts and updates.
+    Quitter::way = Quitter::Stay;
+    GameObject::Create("q")->AddComponent<Quitter>();
+    world.Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"q.Awake", "q.Start", "q.Update"}));
+}
+
+TEST_F(LifecycleTest, PauseAndFocusFollowTheWindowAndOverlays) {
+    auto* w = GameObject::Create("w")->AddComponent<AppWatcher>();
+    GameObject* off = GameObject::Create("off");
+    off->AddComponent<AppWatcher>();
+    off->SetActive(false);  // inactive objects hear nothing
+    Take();
+    world.SetWindowFocus(false);
+    world.SetMinimised(true);
+    world.SetMinimised(true);  // no change, no call
+    world.SetMinimised(false);
+    world.SetWindowFocus(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+
+    // A full-screen overlay takes both at once, and gives them back in the opposite order.
+    world.SetCoveredByOverlay(true);
+    EXPECT_TRUE(world.applicationPaused());
+    EXPECT_FALSE(world.applicationFocused());
+    // Minimising under the overlay changes nothing; restoring while still covered stays paused.
+    world.SetMinimised(true);
+    world.SetMinimised(false);
+    world.SetCoveredByOverlay(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+
+    // Still dispatched while game time stands.
+    Time::SetTimeScale(0);
+    w->setEnabled(false);
+    world.SetCoveredByOverlay(true);
+    EXPECT_TRUE(Take().empty()) << "a disabled behaviour hears nothing";
+    w->setEnabled(true);
+    world.SetCoveredByOverlay(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"resume", "focus"}));
+}

@@ -22,7 +22,6 @@
 
 using namespace ls;
 using ls::testing::RangeTest;
-using ls::testing::TestCreature;
 
 namespace {
 
@@ -380,7 +379,7 @@ TEST_F(ActionCameraTimeTest, SkipEndsAKillShotFlightAndTheActionWindow) {
     game->fpsCamera = view;
     Target victim = Creature({0, 0, 120}, 10);
     Ref<DamageManagerKit> manager = victim.manager;
-    Ref<TestCreature> bystander = Creature({40, 0, 40}, 100).ai;
+    Ref<EnemyAI> bystander = Creature({40, 0, 40}, 100).ai;
     Ref<Bullet> b = Fire({0, 0, 0}, Vector3::forward());
     Frames(10);
     ASSERT_TRUE(b && b->isBulletCam());

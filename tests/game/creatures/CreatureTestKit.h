@@ -1,6 +1,6 @@
 #pragma once
 // Small gameplay scenes for the damage, registry and receiver tests: recording stand-ins for the score
-// keeper, the controller's kill rules, the indicator and the creature AIs, on a headless world stepping
+// keeper, the controller's kill rules and the indicator, on a headless world stepping
 // one physics step per frame.
 #include <gtest/gtest.h>
 
@@ -57,19 +57,6 @@ struct RecordingIndicator : DamageIndicator {
     std::vector<int> shown;
     void ShowDamageDirection(int dir) override { shown.push_back(dir); }
 };
-
-struct TestCreature : EnemyAI {
-    int alerts = 0;
-    Ref<GameObject> alertedAt;
-    int flinches = 0;
-    void Alert(GameObject* player) override {
-        ++alerts;
-        alertedAt = player;
-    }
-    void Flinch(Vector3, GameObject*) override { ++flinches; }
-};
-
-struct TestCivilian : CivilianAI {};
 
 class CreatureTest : public ::testing::Test {
 protected:
