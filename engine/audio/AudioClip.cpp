@@ -1,11 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "engine/audio/WavReader.h"
 #include "engine/core/Debug.h"
@@ -32,6 +35,7 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name) {
 }
 
 namespace {
+constexpr size_t kMaxSoundFileBytes = 64u << 20;
 constexpr int kSynthRate = 22050;
 constexpr float kMaxSynthSeconds = 60;
 
@@ -118,27 +122,45 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes,
 
 std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::vector<uint8_t>& bytes, std::string name,
                                               std::string& error) {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        error = "file too large";
+    if (bytes.size() > kMaxOggBytes) {
+        error =
+            "file of " + std::to_string(bytes.size()) + " bytes, more than " + std::to_string(kMaxOggBytes);
         return nullptr;
     }
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    int frames =
-        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded) {
-        std::free(decoded);
+    // The decoder allocates only from this block: a stream that asks for absurd tables fails inside it,
+    // and whatever a failed open leaves half built goes with the block (stb_vorbis's own clean-up of a
+    // failed open leaks and can free wild pointers).
+    std::unique_ptr<char[]> arena(new char[kOggDecoderBytes]);
+    const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(kOggDecoderBytes)};
+    int status = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, &alloc);
+    if (!v) {
         error = "not a readable Ogg Vorbis stream";
         return nullptr;
     }
-    std::vector<int16_t> data;
-    if (channels >= 1 && channels <= 2 && rate > 0)
-        data.assign(decoded, decoded + static_cast<size_t>(frames) * channels);
-    std::free(decoded);
-    if (data.empty() && frames > 0) {
-        error = "unsupported " + std::to_string(channels) + " channels (only mono or stereo)";
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const int channels = info.channels;
+    const int rate = static_cast<int>(std::min<unsigned>(info.sample_rate, 1u << 30));
+    if (channels < 1 || channels > 2 || rate < 1000 || rate > 192000) {
+        stb_vorbis_close(v);
+        error = "unsupported stream: " + std::to_string(channels) + " channels at " + std::to_string(rate) +
+                " Hz (mono or stereo, 1000 to 192000 Hz)";
         return nullptr;
     }
+    const size_t maxSamples = static_cast<size_t>(kMaxOggSeconds) * rate * channels;
+    std::vector<int16_t> data;
+    short chunk[4096];
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_short_interleaved(v, channels, chunk, 4096);
+        if (frames <= 0) break;
+        data.insert(data.end(), chunk, chunk + static_cast<size_t>(frames) * channels);
+        if (data.size() > maxSamples) {
+            stb_vorbis_close(v);
+            error = "longer than " + std::to_string(kMaxOggSeconds) + " seconds";
+            return nullptr;
+        }
+    }
+    stb_vorbis_close(v);
     return Create(std::move(name), rate, channels, std::move(data));
 }
 
@@ -156,6 +178,26 @@ std::string Stem(const std::string& label) {
     return s.substr(0, s.find_last_of('.'));
 }
 
+// A regular file of at most kMaxSoundFileBytes (a FIFO or a folder is refused, never waited on).
+bool ReadSoundFile(const std::string& fullPath, std::vector<uint8_t>& bytes, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fullPath, ec)) {
+        error = std::filesystem::exists(fullPath, ec) ? "not a regular file" : "cannot open file";
+        return false;
+    }
+    if (std::filesystem::file_size(fullPath, ec) > kMaxSoundFileBytes) {
+        error = "file larger than " + std::to_string(kMaxSoundFileBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) {
+        error = "cannot open file";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
 std::shared_ptr<AudioClip> LoadSound(const std::string& fullPath) {
     const std::string label = Assets::Label(fullPath);
     std::string error;
@@ -164,12 +206,8 @@ std::shared_ptr<AudioClip> LoadSound(const std::string& fullPath) {
         clip = AudioClip::Synthesize(label, error);
         if (!clip) error = error.substr(error.find(": ") + 2);
     } else {
-        std::ifstream in(fullPath, std::ios::binary);
-        if (!in) {
-            error = "cannot open file";
-        } else {
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes;
+        if (ReadSoundFile(fullPath, bytes, error)) {
             if (EndsWith(label, ".wav"))
                 clip = AudioClip::FromWav(bytes, Stem(label), error);
             else if (EndsWith(label, ".ogg"))
