@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,53 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes,
     return Create(std::move(name), pcm.frequency, pcm.channels, std::move(pcm.samples));
 }
 
+namespace {
+// stb_vorbis trusts the comment header's lengths: a count it cannot allocate, or a length past the
+// packet, makes it write past its memory or walk a null list while cleaning up. So the comment packet
+// (the stream's second) is gathered from its pages and its lengths checked against it first.
+bool CommentsFit(const std::vector<uint8_t>& bytes) {
+    const uint8_t* d = bytes.data();
+    const size_t n = bytes.size();
+    std::vector<uint8_t> packet;
+    int index = 0;
+    for (size_t page = 0; page + 27 <= n;) {
+        if (std::memcmp(d + page, "OggS", 4) != 0) return false;
+        const size_t segments = d[page + 26];
+        size_t body = page + 27 + segments;
+        if (body > n) return false;
+        for (size_t i = 0; i < segments; ++i) {
+            const size_t len = d[page + 27 + i];
+            if (body + len > n) return false;
+            if (index == 1) packet.insert(packet.end(), d + body, d + body + len);
+            body += len;
+            if (len == 255) continue;
+            if (index++ == 0) continue;
+            // Type 3, "vorbis", the vendor string, then the comments, each a length and its bytes.
+            size_t at = 7;
+            auto u32 = [&](uint64_t& v) {
+                if (at + 4 > packet.size()) return false;
+                v = uint64_t(packet[at]) | uint64_t(packet[at + 1]) << 8 | uint64_t(packet[at + 2]) << 16 |
+                    uint64_t(packet[at + 3]) << 24;
+                at += 4;
+                return true;
+            };
+            uint64_t len32 = 0, count = 0;
+            if (packet.size() < 7 || packet[0] != 3 || !u32(len32) || len32 > packet.size() - at)
+                return false;
+            at += len32;
+            if (!u32(count) || count > (packet.size() - at) / 4) return false;
+            for (uint64_t c = 0; c < count; ++c) {
+                if (!u32(len32) || len32 > packet.size() - at) return false;
+                at += len32;
+            }
+            return true;
+        }
+        page = body;
+    }
+    return false;  // the stream ends before its comments do
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::vector<uint8_t>& bytes, std::string name,
                                               std::string& error) {
     if (bytes.size() > kMaxOggBytes) {
@@ -130,6 +178,10 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::vector<uint8_t>& bytes,
     // The decoder allocates only from this block: a stream that asks for absurd tables fails inside it,
     // and whatever a failed open leaves half built goes with the block (stb_vorbis's own clean-up of a
     // failed open leaks and can free wild pointers).
+    if (!CommentsFit(bytes)) {
+        error = "not a readable Ogg Vorbis stream";
+        return nullptr;
+    }
     std::unique_ptr<char[]> arena(new char[kOggDecoderBytes]);
     const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(kOggDecoderBytes)};
     int status = 0;

@@ -1,7 +1,10 @@
 #include "engine/render/FontFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace ls {
 
@@ -29,7 +32,8 @@ public:
         scale_ = pixelHeight / float(S16(hhea_.offset + 4) - S16(hhea_.offset + 6));
         for (uint32_t c = 32; c < 256; ++c) {
             if (c == 127) c = 160;
-            if (!Glyph(GlyphFor(c), 0)) return false;
+            Box box;
+            if (!Glyph(GlyphFor(c), 0, box)) return false;
         }
         return true;
     }
@@ -163,9 +167,20 @@ private:
 
     uint32_t GlyphFor(uint32_t c) const;
 
-    bool Glyph(uint32_t g, int depth) {
+    // The range of a glyph's points as stb computes them (16-bit after each step), for the transforms of
+    // the composites that use it.
+    struct Box {
+        int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        bool empty() const { return x0 > x1; }
+        void Add(int32_t x, int32_t y) {
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    };
+
+    bool Glyph(uint32_t g, int depth, Box& box) {
         if (depth > kMaxCompositeDepth) return Fail("composite glyphs nest too deep");
-        if (g >= glyphs_) return true;  // stb draws nothing for a glyph past the count
+        // stb reads the metrics of any glyph a character maps to, past the count too.
+        if (g >= glyphs_) return Fail("a character maps to a glyph past the font's glyph count");
         const size_t begin = GlyphOffset(g), end = GlyphOffset(g + 1);
         if (begin == end) return true;
         if (end - begin < 10) return Fail("a glyph is cut short");
@@ -175,13 +190,13 @@ private:
         if (float(x1 - x0) * scale_ > float(atlas_) || float(y1 - y0) * scale_ > float(atlas_))
             return Fail("a glyph is larger than the glyph atlas");
         const int32_t contours = S16(at);
-        if (contours > 0) return SimpleGlyph(at, glyf_.offset + end, contours);
-        if (contours < 0) return CompositeGlyph(at + 10, glyf_.offset + end, depth);
+        if (contours > 0) return SimpleGlyph(at, glyf_.offset + end, contours, box);
+        if (contours < 0) return CompositeGlyph(at + 10, glyf_.offset + end, depth, box);
         return true;
     }
 
     // Contour ends, instructions, flags (with repeats) and coordinates, exactly as stb walks them.
-    bool SimpleGlyph(size_t at, size_t end, int32_t contours) {
+    bool SimpleGlyph(size_t at, size_t end, int32_t contours, Box& box) {
         size_t p = at + 10;
         if (p + 2 * size_t(contours) + 2 > end) return Fail("a glyph is cut short");
         uint32_t last = 0;
@@ -193,38 +208,90 @@ private:
         const size_t points = size_t(last) + 1;
         p += 2 * size_t(contours);
         p += 2 + U16(p);
-        size_t xBytes = 0, yBytes = 0, repeat = 0;
-        uint32_t flags = 0;
+        flags_.resize(points);
+        size_t repeat = 0;
+        uint8_t flags = 0;
         for (size_t i = 0; i < points; ++i) {
             if (repeat == 0) {
-                if (p >= end) return Fail("a glyph is cut short");
-                flags = U8(p++);
+                if (p + 1 > end) return Fail("a glyph is cut short");
+                flags = static_cast<uint8_t>(U8(p++));
                 if (flags & 8) {
-                    if (p >= end) return Fail("a glyph is cut short");
+                    if (p + 1 > end) return Fail("a glyph is cut short");
                     repeat = U8(p++);
                 }
             } else {
                 --repeat;
             }
-            xBytes += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
-            yBytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+            flags_[i] = flags;
         }
-        if (p + xBytes + yBytes > end) return Fail("a glyph is cut short");
+        // x deltas, then y deltas: a byte (its sign in the flags), a repeat of the last, or 16 bits.
+        xs_.resize(points);
+        for (int axis = 0; axis < 2; ++axis) {
+            const uint8_t shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
+            int32_t v = 0;
+            for (size_t i = 0; i < points; ++i) {
+                const uint8_t f = flags_[i];
+                if (f & shortBit) {
+                    if (p + 1 > end) return Fail("a glyph is cut short");
+                    const int32_t d = int32_t(U8(p++));
+                    v += (f & sameBit) ? d : -d;
+                } else if (!(f & sameBit)) {
+                    if (p + 2 > end) return Fail("a glyph is cut short");
+                    v += S16(p);
+                    p += 2;
+                }
+                const int32_t stored = static_cast<int16_t>(v);
+                if (axis == 0)
+                    xs_[i] = stored;
+                else
+                    box.Add(xs_[i], stored);
+            }
+        }
+        // stb looks one point ahead of a contour that starts off the curve: past the end for a last
+        // contour of one such point.
+        const size_t lastStart = contours > 1 ? size_t(U16(at + 10 + 2 * size_t(contours - 2))) + 1 : 0;
+        if (lastStart == points - 1 && !(flags & 1)) return Fail("a glyph ends with a lone off-curve point");
         return true;
     }
 
-    bool CompositeGlyph(size_t p, size_t end, int depth) {
+    bool CompositeGlyph(size_t p, size_t end, int depth, Box& box) {
         for (;;) {
             if (p + 4 > end) return Fail("a composite glyph is cut short");
             const uint32_t flags = U16(p), part = U16(p + 2);
             // stb places parts by offsets only; matched points it does not handle.
             if (!(flags & 2)) return Fail("a composite glyph places a part by matched points");
-            p += 4 + ((flags & 1) ? 4 : 2);
-            p += (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
-            if (p > end) return Fail("a composite glyph is cut short");
-            if (!Glyph(part, depth + 1)) return false;
+            p += 4;
+            float m[6] = {1, 0, 0, 1, 0, 0};
+            const size_t args = (flags & 1) ? 4 : 2;
+            const size_t scales = (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
+            if (p + args + scales > end) return Fail("a composite glyph is cut short");
+            m[4] = float((flags & 1) ? S16(p) : int8_t(U8(p)));
+            m[5] = float((flags & 1) ? S16(p + 2) : int8_t(U8(p + 1)));
+            p += args;
+            auto f2dot14 = [&](size_t k) { return float(S16(p + 2 * k)) / 16384.0f; };
+            if (flags & 8) m[0] = m[3] = f2dot14(0);
+            if (flags & 64) m[0] = f2dot14(0), m[3] = f2dot14(1);
+            if (flags & 128) m[0] = f2dot14(0), m[1] = f2dot14(1), m[2] = f2dot14(2), m[3] = f2dot14(3);
+            p += scales;
+            Box partBox;
+            if (!Glyph(part, depth + 1, partBox)) return false;
+            if (!partBox.empty() && !Place(partBox, m, box)) return false;
             if (!(flags & 32)) return true;
         }
+    }
+
+    // stb moves a part's points into 16 bits: x' = |(a, b)| (a x + c y + e), y' = |(c, d)| (b x + d y + f).
+    bool Place(const Box& part, const float (&m)[6], Box& box) {
+        const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+        for (int32_t x : {part.x0, part.x1})
+            for (int32_t y : {part.y0, part.y1}) {
+                const float fx = sx * (m[0] * float(x) + m[2] * float(y) + m[4]);
+                const float fy = sy * (m[1] * float(x) + m[3] * float(y) + m[5]);
+                if (!(fx >= -32768.0f && fx <= 32767.0f && fy >= -32768.0f && fy <= 32767.0f))
+                    return Fail("a composite glyph moves a part past 16-bit coordinates");
+                box.Add(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
+            }
+        return true;
     }
 
     const uint8_t* d_;
@@ -236,6 +303,8 @@ private:
     float scale_ = 0;
     int atlas_ = 0;
     const char* why_ = "";
+    std::vector<uint8_t> flags_;
+    std::vector<int32_t> xs_;
 };
 
 // The glyph stb's lookup will find for `c` in the chosen subtable, read the same way (already checked).
