@@ -7,6 +7,7 @@
 #include "game/gameplay/EventsManager.h"
 #include "game/gameplay/NPCPoolManager.h"
 #include "game/gameplay/ScoresManagerKit.h"
+#include "game/state/GlobalKit.h"
 
 namespace ls {
 
@@ -31,6 +32,7 @@ void GamePlayScene::Observer::UnFreeze() const {
 
 void GamePlayScene::Awake() {
     instance = this;
+    GlobalKit::isGameOver = false;  // a mine blast of an earlier play must not stop this play's walkers
     observer = Observer();
 }
 
