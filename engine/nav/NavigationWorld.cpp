@@ -185,7 +185,7 @@ bool NavigationWorld::Install(NavMeshPtr mesh) {
     }
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
-        Debug::LogError("navigation: could not set up mesh queries");
+        Debug::LogError("Could not set up navigation mesh queries");
         dtFreeNavMeshQuery(query_);
         query_ = nullptr;
         mesh_.reset();
@@ -202,7 +202,7 @@ void NavigationWorld::RebuildCrowd(int capacity) {
     crowd_ = dtAllocCrowd();
     const float radius = LargestAgentRadius();
     if (!crowd_ || !crowd_->init(capacity, radius, mesh_.get())) {
-        Debug::LogError("navigation: could not set up a crowd of " + std::to_string(capacity) + " agents");
+        Debug::LogError("Could not set up a navigation crowd of " + std::to_string(capacity) + " agents");
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
         crowdCapacity_ = 0;

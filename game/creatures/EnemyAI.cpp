@@ -106,7 +106,9 @@ void EnemyAI::StepAttacker() {
 void EnemyAI::StepRunner() {
     Transform* flee = fleePoint.get();
     if (!flee) {
-        Debug::Log("<color=blue> Assign the fleepoint to NPC </color>");
+        // Once per creature: every frame would bury every other line of the log.
+        if (!warnedFlee_) Debug::Log("<color=blue> Assign the fleepoint to NPC </color>");
+        warnedFlee_ = true;
         return;
     }
     if (Vector3::Distance(transform()->position(), flee->position()) >= 3) {
@@ -160,11 +162,12 @@ void EnemyAI::SetTarget(GameObject* target) {
 
 void EnemyAI::Flinch(Vector3, GameObject*) {
     StartCoroutine(FlinchRoutine());
-    SetMovement(3);
     if (!player) {
         detectRange += 1000;
         SearchForPlayer();
     }
+    // After the search: taking a target sets the run, which would hide the hit reaction.
+    SetMovement(3);
 }
 
 Routine EnemyAI::FlinchRoutine() {

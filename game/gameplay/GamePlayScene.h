@@ -89,7 +89,6 @@ public:
         b.Method("CivilianKilled", &GamePlayScene::CivilianKilled);
         b.Field("IsPause", &GamePlayScene::IsPause);
         b.Field("AmmoEnded", &GamePlayScene::AmmoEnded);
-        b.Field("FirstFire", &GamePlayScene::FirstFire);
         b.Method("firstfiredone", &GamePlayScene::firstfiredone);
         b.Method("ShowShootPanel", &GamePlayScene::ShowShootPanel);
     }
