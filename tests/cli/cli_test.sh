@@ -66,7 +66,7 @@ expect 1 'scenes/Alpha.json: /A/B: ' --frames 1
 echo '{"objects": [{"name": "A"}]}' > "$TMP/assets/scenes/Alpha.json"
 expect 1 'no demo in scene "Alpha"' --demo
 echo '{"objects": [' > "$TMP/assets/scenes/Alpha.json"
-expect 1 'scenes/Alpha.json: malformed JSON' --frames 1
+expect 1 'scenes/Alpha.json: bad JSON: parse error at line 2, column 1' --frames 1
 
 "$BIN" --help | grep -q -- '--dump-state' || { echo "FAIL: --help lacks --dump-state"; fail=1; }
 exit $fail
