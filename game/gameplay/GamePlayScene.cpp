@@ -1,11 +1,13 @@
 #include "game/gameplay/GamePlayScene.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/creatures/EnemyAI.h"
 #include "game/gameplay/EventsManager.h"
 #include "game/gameplay/NPCPoolManager.h"
 #include "game/gameplay/ScoresManagerKit.h"
+#include "game/state/GlobalKit.h"
 
 namespace ls {
 
@@ -30,6 +32,7 @@ void GamePlayScene::Observer::UnFreeze() const {
 
 void GamePlayScene::Awake() {
     instance = this;
+    GlobalKit::isGameOver = false;  // a mine blast of an earlier play must not stop this play's walkers
     observer = Observer();
 }
 
@@ -76,6 +79,11 @@ void GamePlayScene::SetEnemyAlarm(std::string) {}
 
 void GamePlayScene::GiveScorePopUp(int score, std::string) {
     if (auto* scores = FindObjectOfType<ScoresManagerKit>()) scores->AddScore(score);
+}
+
+// The shooting hint is shown once per installation; its panel comes with the scene's hint objects.
+void GamePlayScene::ShowShootPanel() {
+    PlayerPrefs::SetInt("firstPlay", 1);
 }
 
 LS_COMPONENT(GamePlayScene);

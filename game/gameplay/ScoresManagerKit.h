@@ -10,6 +10,8 @@ public:
     virtual void AddScore(int score) = 0;
     // A kill: the creature's score, the distance of the killing shot and the hit zone code.
     virtual void AddScore(int score, float distance, int suffix) = 0;
+
+    int Score = 0;
 };
 
 }  // namespace ls
