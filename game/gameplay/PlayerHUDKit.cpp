@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/creatures/DamageManagerKit.h"
+#include "game/gameplay/ScoresManagerKit.h"
 #include "game/weapons/GunKit.h"
 
 namespace ls {
@@ -44,6 +45,11 @@ void PlayerHUDKit::Update() {
             ammo->text = std::to_string(shownClip_) + " / " + std::to_string(shownClipSize_);
         }
     }
+    if (const ScoresManagerKit* scores = ScoresManagerKit::instance.get())
+        if (Text* score = ScoreText.get(); score && scores->Score != shownScore_) {
+            shownScore_ = scores->Score;
+            score->text = std::to_string(shownScore_);
+        }
     if (GameObject* over = GameOver.get(); over && over->activeSelf()) over->SetActive(false);
 }
 

@@ -15,6 +15,7 @@ public:
     Ref<GameObject> GameOver;
     Ref<Text> HPtext;
     Ref<Text> AmmoText;
+    Ref<Text> ScoreText;  // the play's score, when the HUD has a place for it
 
     void Start() override;
     void Update() override;
@@ -27,6 +28,7 @@ public:
         b.Field("GameOver", &PlayerHUDKit::GameOver);
         b.Field("HPtext", &PlayerHUDKit::HPtext);
         b.Field("AmmoText", &PlayerHUDKit::AmmoText);
+        b.Field("ScoreText", &PlayerHUDKit::ScoreText);
         b.Method("Tryagain", &PlayerHUDKit::Tryagain);
         b.Method("Quit", &PlayerHUDKit::Quit);
     }
@@ -38,6 +40,7 @@ private:
     int shownHp_ = -1;
     int shownClip_ = -1;
     int shownClipSize_ = -1;
+    int shownScore_ = -1;
 };
 
 }  // namespace ls
