@@ -6,6 +6,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonAsset.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Codec.h"
 
@@ -68,15 +69,6 @@ private:
     World& world_;
     const std::unordered_map<std::string, GameObject*>& ids_;
 };
-
-bool ReadVector(const Json& j, Vector3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
 }  // namespace
 
 GameObject* SceneLoader::NewObject(const std::string& name, GameObject* parent, FileState& fs) {
@@ -177,7 +169,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
     }
     Vector3 v;
     if (j.contains("position")) {
-        if (!ReadVector(j["position"], v)) fs.Fail(path, "\"position\" must be [x, y, z]");
+        ReadContext rc;
+        if (!FieldCodec<Vector3>::Read(j["position"], v, rc)) fs.Fail(path, "\"position\": " + rc.error);
         go->transform()->setLocalPosition(v);
     }
     if (j.contains("rotation")) {
@@ -187,7 +180,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
         go->transform()->setLocalRotation(q);
     }
     if (j.contains("scale")) {
-        if (!ReadVector(j["scale"], v)) fs.Fail(path, "\"scale\" must be [x, y, z]");
+        ReadContext rc;
+        if (!FieldCodec<Vector3>::Read(j["scale"], v, rc)) fs.Fail(path, "\"scale\": " + rc.error);
         go->transform()->setLocalScale(v);
     }
     if (j.contains("components")) {
@@ -300,9 +294,9 @@ bool SceneLoader::BuildScene(const std::string& name, std::vector<GameObject*>& 
     }
     std::string text;
     if (!Assets::ReadText(path, text, error)) return false;
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": malformed JSON";
+    Json doc;
+    if (!ParseJsonText(text, doc, error)) {
+        error = path + ": " + error;
         return false;
     }
     if (doc.contains("name") && doc["name"].is_string() && index < 0)
@@ -314,9 +308,9 @@ GameObject* SceneLoader::BuildTemplate(const std::string& path,
                                        std::vector<std::unique_ptr<GameObject>>& store, std::string& error) {
     std::string text;
     if (!Assets::ReadText(path, text, error)) return nullptr;
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": malformed JSON";
+    Json doc;
+    if (!ParseJsonText(text, doc, error)) {
+        error = path + ": " + error;
         return nullptr;
     }
     FileState fs;

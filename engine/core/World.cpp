@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldReset.h"
 
 namespace ls {
 
@@ -22,6 +23,7 @@ World::World(const WorldOptions& options) : options_(options) {
     current_ = this;
     RoutineScheduler::current = nullptr;
     Time::Reset();
+    RunWorldResets();
     Random::InitState(options_.seed);
     wallClock_ = options_.startDate;
     if (options_.headless) {
@@ -442,7 +444,59 @@ void World::RunInvokes() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Application state
+
+void World::SetMinimised(bool minimised) {
+    minimised_ = minimised;
+    UpdateApplicationState();
+}
+void World::SetWindowFocus(bool focused) {
+    windowFocused_ = focused;
+    UpdateApplicationState();
+}
+void World::SetCoveredByOverlay(bool covered) {
+    covered_ = covered;
+    UpdateApplicationState();
+}
+
+void World::UpdateApplicationState() {
+    const bool paused = minimised_ || covered_;
+    const bool focused = windowFocused_ && !covered_;
+    // Going away the focus goes first; coming back the pause ends first.
+    if (focused_ && !focused) DispatchApplicationHook(Hook::OnApplicationFocus, focused_ = false);
+    if (paused_ != paused) DispatchApplicationHook(Hook::OnApplicationPause, paused_ = paused);
+    if (!focused_ && focused) DispatchApplicationHook(Hook::OnApplicationFocus, focused_ = true);
+}
+
+void World::DispatchApplicationHook(Hook hook, bool value) {
+    // By index: a hook may create objects (they hear the next change) or destroy them (end of frame).
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->dead_) continue;
+        for (size_t k = 0; k < go->components_.size(); ++k) {
+            auto* b = dynamic_cast<Behaviour*>(go->components_[k].get());
+            if (!b || !b->live_ || b->dead_ || !b->type_->Has(hook)) continue;
+            if (hook == Hook::OnApplicationPause)
+                b->OnApplicationPause(value);
+            else
+                b->OnApplicationFocus(value);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // The frame
+
+namespace {
+// Destroy without delay was asked for the component, its object or an object above.
+bool DestroyRequested(const Component* c) {
+    if (c->isPendingDestroy()) return true;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject()->isPendingDestroy()) return true;
+    return false;
+}
+}  // namespace
 
 void World::RunStarts() {
     if (startQueue_.empty()) return;
@@ -455,6 +509,8 @@ void World::RunStarts() {
             waiting.push_back(b);
             continue;
         }
+        // Destroyed before its first frame (a duplicate singleton in Awake): it never starts.
+        if (DestroyRequested(b)) continue;
         b->started_ = true;
         b->startQueued_ = false;
         b->runnable_ = true;
@@ -486,7 +542,7 @@ void World::Dispatch() {
 void World::RunPhysicsSteps() {
     const float scaled = Time::deltaTime;
     accumulator_ += scaled;
-    if (Time::fixedDeltaTime <= 0) Time::fixedDeltaTime = 0.02f;
+    if (Time::fixedDeltaTime <= 0) Time::state_.fixedDeltaTime = 0.02f;
     int maxSteps =
         std::max(1, static_cast<int>(std::ceil(Time::maximumDeltaTime / Time::fixedDeltaTime)) + 1);
     int steps = 0;
@@ -495,32 +551,32 @@ void World::RunPhysicsSteps() {
         accumulator_ -= fdt;
         fixedTime_ += fdt;
         ++steps;
-        Time::inFixedTimeStep = true;
-        Time::deltaTime = fdt;
-        Time::fixedTime = static_cast<float>(fixedTime_);
-        Time::fixedUnscaledDeltaTime = Time::timeScale > 0 ? fdt / Time::timeScale : fdt;
+        Time::state_.inFixedTimeStep = true;
+        Time::state_.deltaTime = fdt;
+        Time::state_.fixedTime = static_cast<float>(fixedTime_);
+        Time::state_.fixedUnscaledDeltaTime = Time::timeScale > 0 ? fdt / Time::timeScale : fdt;
         Dispatch<Hook::FixedUpdate>();
         for (auto& [o, s] : subsystems_) s->PhysicsStep(fdt);
         routines_.RunFixed();
-        Time::inFixedTimeStep = false;
+        Time::state_.inFixedTimeStep = false;
     }
     if (steps >= maxSteps) accumulator_ = 0;  // do not spiral after a long frame
-    Time::deltaTime = scaled;
+    Time::state_.deltaTime = scaled;
 }
 
 void World::Frame(float unscaledDelta) {
     if (!(unscaledDelta >= 0) || !std::isfinite(unscaledDelta)) unscaledDelta = 0;
-    ++Time::frameCount;
+    ++Time::state_.frameCount;
     realTime_ = options_.headless ? realTime_ + unscaledDelta : Time::ReadRealtimeClock();
-    Time::realtimeSinceStartup = static_cast<float>(realTime_);
-    Time::unscaledDeltaTime = unscaledDelta;
+    Time::state_.realtimeSinceStartup = static_cast<float>(realTime_);
+    Time::state_.unscaledDeltaTime = unscaledDelta;
     unscaledTime_ += unscaledDelta;
-    Time::unscaledTime = static_cast<float>(unscaledTime_);
+    Time::state_.unscaledTime = static_cast<float>(unscaledTime_);
     float scale = std::max(0.0f, Time::timeScale);
     float dt = std::min(unscaledDelta, Time::maximumDeltaTime) * scale;
     time_ += dt;
-    Time::time = static_cast<float>(time_);
-    Time::deltaTime = dt;
+    Time::state_.time = static_cast<float>(time_);
+    Time::state_.deltaTime = dt;
 
     // 1
     std::vector<std::function<void()>> queued;

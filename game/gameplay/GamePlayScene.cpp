@@ -20,6 +20,7 @@
 #include "game/menus/LevelsSelection.h"
 #include "game/menus/ModesSelection.h"
 #include "game/player/FPSInputControllerKit.h"
+#include "game/state/GlobalKit.h"
 #include "game/state/SaveAndLoadManager.h"
 #include "game/state/SingleClass.h"
 #include "game/weapons/GunKit.h"
@@ -84,6 +85,7 @@ LevelsData* GamePlayScene::CurrentLevelData() {
 
 void GamePlayScene::Awake() {
     instance = this;
+    GlobalKit::isGameOver = false;  // a mine blast of an earlier play must not stop this play's walkers
     observer = Observer();
     TakeHolders();
     ArmPlayer();

@@ -83,7 +83,7 @@ public:
 
     // End of a play: the first end call wins.
     void ModeGameOver();
-    void gameover();
+    virtual void gameover();
     void levelcomplete();
     void NextScene();
 
@@ -96,7 +96,7 @@ public:
 
     // Kill reports and notifications.
     virtual void EnemyKilled(GameObject* obj);
-    void ObjectiveAcheived(GameObject* obj) { EnemyKilled(obj); }
+    virtual void ObjectiveAcheived(GameObject* obj) { EnemyKilled(obj); }
     virtual void CivilianKilled();
     virtual void SetEnemyAlarm(std::string msg);
     void DisableEnemyAlarm();

@@ -1,6 +1,6 @@
 #pragma once
 // Small gameplay scenes for the damage, registry and receiver tests: recording stand-ins for the score
-// keeper, the controller's kill rules, the indicator and the creature AIs, on a headless world stepping
+// keeper, the controller's kill rules and the indicator, on a headless world stepping
 // one physics step per frame.
 #include <gtest/gtest.h>
 
@@ -41,6 +41,10 @@ struct RecordingGame : GamePlayScene {
     int civiliansKilled = 0;
     std::vector<std::string> alarms;
     std::vector<std::pair<int, std::string>> popUps;
+    int gameovers = 0;
+    std::vector<std::string> objectives;
+    void gameover() override { ++gameovers; }
+    void ObjectiveAcheived(GameObject* obj) override { objectives.push_back(obj ? obj->name() : "<none>"); }
     void EnemyKilled(GameObject* obj) override { enemiesKilled.push_back(obj ? obj->name() : "<none>"); }
     void CivilianKilled() override {
         ++civiliansKilled;
@@ -58,22 +62,9 @@ struct RecordingIndicator : DamageIndicator {
     void ShowDamageDirection(int dir) override { shown.push_back(dir); }
 };
 
-struct TestCreature : EnemyAI {
-    int alerts = 0;
-    Ref<GameObject> alertedAt;
-    int flinches = 0;
-    void Alert(GameObject* player) override {
-        ++alerts;
-        alertedAt = player;
-    }
-    void Flinch(Vector3, GameObject*) override { ++flinches; }
-};
-
-struct TestCivilian : CivilianAI {};
-
 class CreatureTest : public ::testing::Test {
 protected:
-    CreatureTest() : world(Options()) { Time::fixedDeltaTime = 0.02f; }
+    CreatureTest() : world(Options()) { Time::SetFixedDeltaTime(0.02f); }
     static WorldOptions Options() {
         WorldOptions o;
         o.fixedFrameTime = 0.02f;

@@ -10,7 +10,6 @@
 using namespace ls;
 using ls::testing::CreatureTest;
 using ls::testing::RecordingIndicator;
-using ls::testing::TestCreature;
 
 namespace {
 
@@ -45,14 +44,14 @@ TEST_F(DamageManagerTest, BulletHitOnDeadObjectChangesNothing) {
 
 TEST_F(DamageManagerTest, BulletHitsFlinchAndShrinkTheBarButAFatalOneLeavesIt) {
     DamageManagerKit* dm = Creature("Raptor", "Enemy");
-    auto* ai = dm->gameObject()->AddComponent<TestCreature>();
+    auto* ai = dm->gameObject()->AddComponent<EnemyAI>();
     AddBar(dm);
     Frames(1);
     GameObject* part = GameObject::Create("Head");
 
     EXPECT_FALSE(dm->ApplyDamage(70, Vector3(0, 0, 800), part, 42.0f));
     EXPECT_EQ(dm->hp, 30);
-    EXPECT_EQ(ai->flinches, 1);
+    EXPECT_TRUE(ai->flinching);
     EXPECT_TRUE(dm->healthBar->activeSelf());
     EXPECT_FLOAT_EQ(dm->healthBarFiller->transform()->localScale().x, 0.3f);
     EXPECT_FLOAT_EQ(dm->healthBarFiller->transform()->localScale().y, 0.2f);
@@ -100,7 +99,7 @@ TEST_F(DamageManagerTest, KillIsReportedOncePerDeathAndScoredPerPath) {
 
 TEST_F(DamageManagerTest, ZoneHitSpawnsBloodAndSendsOnHitButNoFlinch) {
     DamageManagerKit* dm = Creature("Raptor", "Enemy");
-    auto* ai = dm->gameObject()->AddComponent<TestCreature>();
+    auto* ai = dm->gameObject()->AddComponent<EnemyAI>();
     GameObject* blood = GameObject::Create("Blood");
     blood->transform()->setRotation(Quaternion::Euler(0, 90, 0));
     dm->bloodPrefab = blood;
@@ -109,7 +108,7 @@ TEST_F(DamageManagerTest, ZoneHitSpawnsBloodAndSendsOnHitButNoFlinch) {
     EXPECT_FALSE(dm->ApplyDamage(20, Vector3(1, 0, 0), dm->gameObject(), 12.0f, 3));
     EXPECT_EQ(dm->deadsuffix, 3);
     EXPECT_EQ(dm->hp, 80);
-    EXPECT_EQ(ai->flinches, 0);
+    EXPECT_FALSE(ai->flinching);
     GameObject* copy = GameObject::Find("Blood(Clone)");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->transform()->position(), Vector3(3, 0, 7));

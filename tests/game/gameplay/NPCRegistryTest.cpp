@@ -8,8 +8,6 @@
 
 using namespace ls;
 using ls::testing::CreatureTest;
-using ls::testing::TestCivilian;
-using ls::testing::TestCreature;
 
 namespace {
 
@@ -19,20 +17,20 @@ protected:
 
     // A registered creature: the damage manager registers it with the pool at start, the creature
     // registers with the controller as its AI does.
-    TestCreature* Dino(const std::string& name) {
+    EnemyAI* Dino(const std::string& name) {
         DamageManagerKit* dm = Creature(name, "Enemy");
         GameObject* go = dm->gameObject();
         go->AddComponent<Rigidbody>();
         go->AddComponent<Animator>();
         go->AddComponent<NavMeshAgent>();
-        auto* ai = go->AddComponent<TestCreature>();
-        game->RegisterObserver(go);
+        auto* ai = go->AddComponent<EnemyAI>();
+        ai->mainModel = go;  // the animator it freezes is its model's
         return ai;
     }
-    TestCivilian* Villager(const std::string& name) {
+    CivilianAI* Villager(const std::string& name) {
         DamageManagerKit* dm = Creature(name, "civilian");
         dm->gameObject()->AddComponent<Rigidbody>();
-        return dm->gameObject()->AddComponent<TestCivilian>();
+        return dm->gameObject()->AddComponent<CivilianAI>();
     }
     static bool Frozen(const Behaviour* ai) {
         auto* rb = ai->GetComponent<Rigidbody>();
@@ -44,11 +42,11 @@ protected:
 };
 
 TEST_F(NPCRegistryTest, FreezeAndUnfreezeSkipDestroyedCreaturesAndCivilians) {
-    TestCreature* a = Dino("A");
-    TestCreature* b = Dino("B");
-    TestCreature* c = Dino("C");
-    TestCivilian* v = Villager("V");
-    TestCivilian* w = Villager("W");
+    EnemyAI* a = Dino("A");
+    EnemyAI* b = Dino("B");
+    EnemyAI* c = Dino("C");
+    CivilianAI* v = Villager("V");
+    CivilianAI* w = Villager("W");
     Frames(1);
     ASSERT_EQ(pool->civilianNPCList.size(), 2u);
     ASSERT_EQ(pool->enemyNPCList.size(), 3u);
@@ -78,21 +76,21 @@ TEST_F(NPCRegistryTest, FreezeAndUnfreezeSkipDestroyedCreaturesAndCivilians) {
 TEST_F(NPCRegistryTest, AlertReachesEveryLivingCreatureWithThePlayer) {
     GameObject* player = GameObject::Create("Player");
     game->player = player;
-    TestCreature* a = Dino("A");
-    TestCreature* b = Dino("B");
+    EnemyAI* a = Dino("A");
+    EnemyAI* b = Dino("B");
     Frames(1);
     Destroy(a->gameObject());
     Frames(1);
     game->NotifyObserver();
-    EXPECT_EQ(b->alerts, 1);
-    EXPECT_EQ(b->alertedAt.get(), player);
+    EXPECT_EQ(b->player.get(), player);
+    EXPECT_TRUE(b->isRun);
 }
 
 TEST_F(NPCRegistryTest, OnlyTaggedObjectsWithTheirAIAreRegistered) {
     Villager("V");
-    Creature("Rock", "scene");                                              // neither tag
-    Creature("Stray", "civilian");                                          // civilian tag, no civilian AI
-    Creature("Deer", "Enemy")->gameObject()->AddComponent<TestCivilian>();  // wrong AI for the tag
+    Creature("Rock", "scene");                                            // neither tag
+    Creature("Stray", "civilian");                                        // civilian tag, no civilian AI
+    Creature("Deer", "Enemy")->gameObject()->AddComponent<CivilianAI>();  // wrong AI for the tag
     Frames(1);
     EXPECT_EQ(pool->civilianNPCList.size(), 1u);
     EXPECT_TRUE(pool->enemyNPCList.empty());

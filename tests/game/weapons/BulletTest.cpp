@@ -13,7 +13,6 @@
 using namespace ls;
 using ls::testing::RangeTest;
 using ls::testing::RecordingPreset;
-using ls::testing::TestCreature;
 
 namespace {
 
@@ -59,7 +58,7 @@ TEST_F(BulletTest, BirthRayAppliesNonKillsAndNearKillsAtOnceAndFilmsFarKills) {
         GameObject* view = PlayerView();
         Target t = Creature({0, 0, c.dist}, c.hp);
         Ref<DamageManagerKit> victim = t.manager;
-        Ref<TestCreature> ai = t.ai;
+        Ref<EnemyAI> ai = t.ai;
         Ref<Bullet> b = Fire({0, 0, 0}, Vector3::forward());
         Frames(1);
         ASSERT_TRUE(b);
@@ -92,7 +91,7 @@ TEST_F(BulletTest, KillShotReachesItsTargetWhateverTheDistanceAndUnfreezesTheWor
         SCOPED_TRACE(dist);
         GameObject* view = PlayerView();
         Ref<DamageManagerKit> victim = Creature({0, 0, dist}, 10, 1, {1, 1, 1}).manager;
-        Ref<TestCreature> bystander = Creature({40, 0, 40}, 100).ai;
+        Ref<EnemyAI> bystander = Creature({40, 0, 40}, 100).ai;
         Ref<Bullet> b = Fire({0, 0, 0}, Vector3::forward(), /*gravity=*/true);
         Frames(1);
         ASSERT_TRUE(b && b->isBulletCam());
@@ -116,7 +115,7 @@ TEST_F(BulletTest, KillShotReachesItsTargetWhateverTheDistanceAndUnfreezesTheWor
 TEST_F(BulletTest, KillShotWhoseTargetVanishesInFlightStillWakesTheWorld) {
     GameObject* view = PlayerView();
     Target victim = Creature({0, 0, 120}, 10);
-    Ref<TestCreature> bystander = Creature({40, 0, 40}, 100).ai;
+    Ref<EnemyAI> bystander = Creature({40, 0, 40}, 100).ai;
     Ref<Bullet> b = Fire({0, 0, 0}, Vector3::forward());
     Frames(10);
     ASSERT_TRUE(b && b->isBulletCam());

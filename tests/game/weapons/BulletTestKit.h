@@ -65,7 +65,7 @@ protected:
     struct Target {
         DamageManagerKit* manager;
         Hit_BodyKit* zone;
-        TestCreature* ai;
+        EnemyAI* ai;
     };
 
     // A creature standing with one box zone of `size` centred at `at`, registered with the controller.
@@ -73,14 +73,13 @@ protected:
         DamageManagerKit* dm = CreatureTest::Creature("Creature", "Enemy", hp);
         GameObject* root = dm->gameObject();
         root->transform()->setPosition(at);
-        auto* ai = root->AddComponent<TestCreature>();
+        auto* ai = root->AddComponent<EnemyAI>();
         GameObject* z = GameObject::Create("Zone", root->transform());
         z->setTag("Enemy");
         z->AddComponent<BoxCollider>()->size = size;
         auto* zone = z->AddComponent<Hit_BodyKit>();
         zone->damageManage = dm;
         zone->DamageMult = mult;
-        if (game) game->RegisterObserver(root);
         return {dm, zone, ai};
     }
 

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace ls {
+
+// A dead body that sinks into the ground, about one unit per second, after `fallAfterSec`.
+class EnemyDeath : public Behaviour {
+public:
+    float fallAfterSec = 4;
+
+    void Start() override;
+    Routine Sink();
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("fallAfterSec", &EnemyDeath::fallAfterSec);
+    }
+};
+
+}  // namespace ls
