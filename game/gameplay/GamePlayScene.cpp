@@ -5,9 +5,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
+#include "game/ads/ADS_HUB.h"
 #include "game/creatures/EnemyAI.h"
 #include "game/gameplay/EventsManager.h"
 #include "game/gameplay/GameComplete.h"
@@ -103,6 +105,9 @@ void GamePlayScene::Awake() {
             PlacePlayer(hunterMode.playerPosition.get());
             break;
     }
+    if (ADS_HUB* ads = ADS_HUB::instance.get())
+        ads->isInternet =
+            Application::internetReachability() != Application::NetworkReachability::NotReachable;
 }
 
 // The testing set-up runs the scene alone: Campaign, level `debuglevel`, rifle 0. Holders made here go
@@ -335,6 +340,7 @@ void GamePlayScene::PauseButtonClick() {
     }
     IsPause = true;
     Time::SetTimeScale(0);
+    if (ADS_HUB* ads = ADS_HUB::instance.get()) ads->ShowInterstitialAd();
     Show(PauseDialouge, true);
     ShowCrosshair(false);
 }

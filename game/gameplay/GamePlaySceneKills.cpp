@@ -5,6 +5,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/ADS_HUB.h"
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/EventsManager.h"
 #include "game/gameplay/GameComplete.h"
@@ -112,7 +113,8 @@ Routine GamePlayScene::AfterPanel(bool survival) {
     IsPause = false;
     Time::SetTimeScale(1);
     co_await WaitForSeconds(1);
-    co_await WaitForSeconds(1);  // the interstitial's place
+    if (ADS_HUB* ads = ADS_HUB::instance.get()) ads->ShowInterstitialAd();
+    co_await WaitForSeconds(1);
     Show(uiContainer.Loading, false);
     if (survival) {
         Time::SetTimeScale(1);
@@ -158,9 +160,14 @@ void GamePlayScene::TimerStopped(float timer, std::string maxTime) {
 
 // ---- Revive -------------------------------------------------------------------------------------------
 
-// Without an ad service no ad can be watched, so nothing is granted; the panels' Restart and Main-menu
-// buttons remain the way on.
-void GamePlayScene::ShowAdToRevive() {}
+// The revive comes only from the ad manager's reward; without one (or with an ad not watched to the end)
+// nothing changes, and the panel's Restart and Main-menu buttons remain the way on.
+void GamePlayScene::ShowAdToRevive() {
+    ADS_HUB* ads = ADS_HUB::instance.get();
+    if (!ads) return;
+    ads->currentAdCall = ADS_HUB::AdCalling::revivePlayer;
+    ads->ShowRewardedAd();
+}
 
 void GamePlayScene::Revive() {
     if (ended_) return;
