@@ -24,7 +24,7 @@ WorldOptions Options() {
 
 // The range with its rig, and one bullet climbing over it for the whole measurement.
 ActionCamera* RangeWithBullet(World& world, GameObject*& bullet) {
-    Time::fixedDeltaTime = 0.02f;
+    Time::SetFixedDeltaTime(0.02f);
     std::string err;
     if (!world.LoadSceneNow("Range", err)) return nullptr;
     world.Frame();

@@ -32,7 +32,7 @@ WorldOptions Options() {
 }
 
 bool LoadRange(World& world) {
-    Time::fixedDeltaTime = 0.02f;
+    Time::SetFixedDeltaTime(0.02f);
     std::string err;
     if (!world.LoadSceneNow("Range", err)) return false;
     world.Frame();

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldReset.h"
 
 namespace ls {
 
@@ -22,6 +23,7 @@ World::World(const WorldOptions& options) : options_(options) {
     current_ = this;
     RoutineScheduler::current = nullptr;
     Time::Reset();
+    RunWorldResets();
     Random::InitState(options_.seed);
     wallClock_ = options_.startDate;
     if (options_.headless) {
@@ -540,7 +542,7 @@ void World::Dispatch() {
 void World::RunPhysicsSteps() {
     const float scaled = Time::deltaTime;
     accumulator_ += scaled;
-    if (Time::fixedDeltaTime <= 0) Time::fixedDeltaTime = 0.02f;
+    if (Time::fixedDeltaTime <= 0) Time::state_.fixedDeltaTime = 0.02f;
     int maxSteps =
         std::max(1, static_cast<int>(std::ceil(Time::maximumDeltaTime / Time::fixedDeltaTime)) + 1);
     int steps = 0;
@@ -549,32 +551,32 @@ void World::RunPhysicsSteps() {
         accumulator_ -= fdt;
         fixedTime_ += fdt;
         ++steps;
-        Time::inFixedTimeStep = true;
-        Time::deltaTime = fdt;
-        Time::fixedTime = static_cast<float>(fixedTime_);
-        Time::fixedUnscaledDeltaTime = Time::timeScale > 0 ? fdt / Time::timeScale : fdt;
+        Time::state_.inFixedTimeStep = true;
+        Time::state_.deltaTime = fdt;
+        Time::state_.fixedTime = static_cast<float>(fixedTime_);
+        Time::state_.fixedUnscaledDeltaTime = Time::timeScale > 0 ? fdt / Time::timeScale : fdt;
         Dispatch<Hook::FixedUpdate>();
         for (auto& [o, s] : subsystems_) s->PhysicsStep(fdt);
         routines_.RunFixed();
-        Time::inFixedTimeStep = false;
+        Time::state_.inFixedTimeStep = false;
     }
     if (steps >= maxSteps) accumulator_ = 0;  // do not spiral after a long frame
-    Time::deltaTime = scaled;
+    Time::state_.deltaTime = scaled;
 }
 
 void World::Frame(float unscaledDelta) {
     if (!(unscaledDelta >= 0) || !std::isfinite(unscaledDelta)) unscaledDelta = 0;
-    ++Time::frameCount;
+    ++Time::state_.frameCount;
     realTime_ = options_.headless ? realTime_ + unscaledDelta : Time::ReadRealtimeClock();
-    Time::realtimeSinceStartup = static_cast<float>(realTime_);
-    Time::unscaledDeltaTime = unscaledDelta;
+    Time::state_.realtimeSinceStartup = static_cast<float>(realTime_);
+    Time::state_.unscaledDeltaTime = unscaledDelta;
     unscaledTime_ += unscaledDelta;
-    Time::unscaledTime = static_cast<float>(unscaledTime_);
+    Time::state_.unscaledTime = static_cast<float>(unscaledTime_);
     float scale = std::max(0.0f, Time::timeScale);
     float dt = std::min(unscaledDelta, Time::maximumDeltaTime) * scale;
     time_ += dt;
-    Time::time = static_cast<float>(time_);
-    Time::deltaTime = dt;
+    Time::state_.time = static_cast<float>(time_);
+    Time::state_.deltaTime = dt;
 
     // 1
     std::vector<std::function<void()>> queued;

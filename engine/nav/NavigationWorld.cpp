@@ -148,7 +148,7 @@ bool NavigationWorld::Install(NavMeshPtr mesh) {
     }
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
-        Debug::LogError("navigation: could not set up mesh queries");
+        Debug::LogError("Could not set up navigation mesh queries");
         dtFreeNavMeshQuery(query_);
         query_ = nullptr;
         mesh_.reset();
@@ -164,7 +164,7 @@ void NavigationWorld::RebuildCrowd(int capacity) {
     dtFreeCrowd(crowd_);
     crowd_ = dtAllocCrowd();
     if (!crowd_ || !crowd_->init(capacity, std::max(settings_.agentRadius, 0.1f), mesh_.get())) {
-        Debug::LogError("navigation: could not set up a crowd of " + std::to_string(capacity) + " agents");
+        Debug::LogError("Could not set up a navigation crowd of " + std::to_string(capacity) + " agents");
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
         crowdCapacity_ = 0;

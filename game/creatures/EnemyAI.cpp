@@ -160,11 +160,12 @@ void EnemyAI::SetTarget(GameObject* target) {
 
 void EnemyAI::Flinch(Vector3, GameObject*) {
     StartCoroutine(FlinchRoutine());
-    SetMovement(3);
     if (!player) {
         detectRange += 1000;
         SearchForPlayer();
     }
+    // After the search: taking a target sets the run, which would hide the hit reaction.
+    SetMovement(3);
 }
 
 Routine EnemyAI::FlinchRoutine() {

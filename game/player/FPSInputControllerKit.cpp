@@ -26,6 +26,7 @@ namespace ls {
 namespace {
 constexpr float kCrosshairRange = 1000;
 constexpr float kTriggerDown = 0.5f;
+constexpr float kStickDeadZone = 0.15f;
 constexpr KeyCode kPadReload = KeyCode::JoystickButton3;         // Y
 constexpr KeyCode kPadPreviousRifle = KeyCode::JoystickButton4;  // left shoulder
 constexpr KeyCode kPadNextRifle = KeyCode::JoystickButton5;      // right shoulder
@@ -35,6 +36,11 @@ constexpr KeyCode kPadNextRifle = KeyCode::JoystickButton5;      // right should
 float SliderValueFor(const GunKit& g) {
     if (!g.Zooming) return 0;
     return g.IndexZoom > 0 ? static_cast<float>(g.IndexZoom) : 0.5f;
+}
+// A trigger pulled past half way on a pad that is still there (a pad that went away reads released).
+bool PadTrigger(GamepadAxis a) {
+    const GamepadState& pad = Input::gamepad();
+    return pad.connected && pad.axis(a) > kTriggerDown;
 }
 bool SliderMatches(float v, const GunKit& g) {
     return g.Zooming == (v > 0) && (!g.Zooming || g.IndexZoom == static_cast<int>(v));
@@ -144,7 +150,8 @@ void FPSInputControllerKit::Look() {
     const GamepadState& pad = Input::gamepad();
     if (pad.connected) {
         const float k = padLookPerSecond * padScale_ * Time::unscaledDeltaTime;
-        look += Vector2(pad.axis(GamepadAxis::RightX), pad.axis(GamepadAxis::RightY)) * k;
+        const Vector2 stick(pad.axis(GamepadAxis::RightX), pad.axis(GamepadAxis::RightY));
+        if (stick.magnitude() > kStickDeadZone) look += stick * k;
     }
     FPSmotor->Aim(look);
 }
@@ -168,7 +175,7 @@ void FPSInputControllerKit::Fire() {
     const bool mouse = Input::GetMouseButton(0);
     const bool fire = CnInputManager::GetVirtualButton("Fire1") || (Input::GetButton("Fire1") && !mouse) ||
                       (locked && !lockClick_ && mouse) || Input::GetKeyDown(KeyCode::LeftControl) ||
-                      Input::gamepad().axis(GamepadAxis::RightTrigger) > kTriggerDown;
+                      PadTrigger(GamepadAxis::RightTrigger);
     if (!fire) return;
     GamePlayScene* game = GamePlayScene::instance.get();
     if (game) game->firstfiredone();

@@ -68,7 +68,7 @@ TEST_F(LifecycleTest, HooksFollowTheFrameOrder) {
 
     // One frame of exactly one physics step: start, fixed, update, routine, delayed call, late, gui.
     world.options();
-    Time::fixedDeltaTime = 1.0f / 60.0f;
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
     r->Invoke("Ping", 0);
     world.Frame(1.0f / 60.0f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.Ping",
@@ -111,7 +111,7 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsStepsButNotUpdate) {
     auto* r = GameObject::Create("r")->AddComponent<Recorder>();
     world.Frame();
     Take();
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     world.Frame();
     auto log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 0);
@@ -124,16 +124,16 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsStepsButNotUpdate) {
 TEST_F(LifecycleTest, PhysicsStepsFollowScaledTime) {
     auto* r = GameObject::Create("r")->AddComponent<Recorder>();
     (void)r;
-    Time::fixedDeltaTime = 0.02f;
+    Time::SetFixedDeltaTime(0.02f);
     world.Frame(0.1f);  // five steps of 0.02
     auto log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 5);
-    Time::timeScale = 0.5f;
+    Time::SetTimeScale(0.5f);
     world.Frame(0.1f);  // 0.05 of game time: two steps, 0.01 carried
     log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 2);
-    Time::fixedDeltaTime = 0.01f;  // game code may change the step length
-    world.Frame(0.1f);             // 0.05 + 0.01 carried: six steps
+    Time::SetFixedDeltaTime(0.01f);  // game code may change the step length
+    world.Frame(0.1f);               // 0.05 + 0.01 carried: six steps
     log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 6);
 }
@@ -369,4 +369,24 @@ TEST_F(LifecycleTest, PauseAndFocusFollowTheWindowAndOverlays) {
     w->setEnabled(true);
     world.SetCoveredByOverlay(false);
     EXPECT_EQ(Take(), (std::vector<std::string>{"resume", "focus"}));
+}
+
+// Engine-owned time is read-only outside the engine; the settings change through their setters, which
+// refuse what cannot be stepped with.
+static_assert(!std::is_assignable_v<decltype((Time::timeScale)), float>);
+static_assert(!std::is_assignable_v<decltype((Time::deltaTime)), float>);
+static_assert(!std::is_assignable_v<decltype((Time::frameCount)), int>);
+
+TEST_F(LifecycleTest, TimeSettingsRefuseValuesTheFrameCannotStepWith) {
+    Time::SetFixedDeltaTime(0);
+    Time::SetFixedDeltaTime(-0.01f);
+    Time::SetMaximumDeltaTime(0);
+    EXPECT_EQ(Time::fixedDeltaTime, 0.02f);
+    EXPECT_EQ(Time::maximumDeltaTime, 1.0f / 3.0f);
+    Time::SetTimeScale(-2);
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    Time::SetTimeScale(0.25f);
+    world.Frame(0.1f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.025f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 0.1f);
 }

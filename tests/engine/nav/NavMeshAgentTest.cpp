@@ -196,8 +196,8 @@ TEST_F(NavTest, HeldAgentsDoNotMove) {
          [](NavMeshAgent* a) { a->setEnabled(true); }, 0, false},
         {"deactivated", [](NavMeshAgent* a) { a->gameObject()->SetActive(false); },
          [](NavMeshAgent* a) { a->gameObject()->SetActive(true); }, 0, false},
-        {"time scale 0", [](NavMeshAgent*) { Time::timeScale = 0; },
-         [](NavMeshAgent*) { Time::timeScale = 1; }, 0, true},
+        {"time scale 0", [](NavMeshAgent*) { Time::SetTimeScale(0); },
+         [](NavMeshAgent*) { Time::SetTimeScale(1); }, 0, true},
         // Braking from 3.5 at 8 per second squared covers 3.5^2 / 16.
         {"stopped", [](NavMeshAgent* a) { a->isStopped = true; },
          [](NavMeshAgent* a) { a->isStopped = false; }, 0.8f, true},

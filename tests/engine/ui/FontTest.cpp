@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture2D.h"
+#include "support/TempFolder.h"
 
 using namespace ls;
 
@@ -179,7 +180,8 @@ TEST(Font, ShippedFontRasterisesRealGlyphs) {
 
 TEST(Font, UnreadableFontFallsBackToBoxesWithOneLine) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "longshot-font-test";
+    ls::testing::TempFolder temp;
+    const fs::path& dir = temp.path();
     fs::create_directories(dir / "fonts");
     {
         std::ofstream junk(dir / "fonts" / "Broken.ttf", std::ios::binary);

@@ -41,6 +41,10 @@ struct RecordingGame : GamePlayScene {
     int civiliansKilled = 0;
     std::vector<std::string> alarms;
     std::vector<std::pair<int, std::string>> popUps;
+    int gameovers = 0;
+    std::vector<std::string> objectives;
+    void gameover() override { ++gameovers; }
+    void ObjectiveAcheived(GameObject* obj) override { objectives.push_back(obj ? obj->name() : "<none>"); }
     void EnemyKilled(GameObject* obj) override { enemiesKilled.push_back(obj ? obj->name() : "<none>"); }
     void CivilianKilled() override {
         ++civiliansKilled;
@@ -60,7 +64,7 @@ struct RecordingIndicator : DamageIndicator {
 
 class CreatureTest : public ::testing::Test {
 protected:
-    CreatureTest() : world(Options()) { Time::fixedDeltaTime = 0.02f; }
+    CreatureTest() : world(Options()) { Time::SetFixedDeltaTime(0.02f); }
     static WorldOptions Options() {
         WorldOptions o;
         o.fixedFrameTime = 0.02f;
