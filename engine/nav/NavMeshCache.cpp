@@ -93,7 +93,8 @@ bool ValidHeader(const dtMeshHeader& h, size_t size, const dtNavMeshParams& para
     // Detour threads a free list through the links (the last is written unconditionally) and indexes
     // vertices with 16 bits.
     if (h.maxLinkCount < 1 || h.vertCount > 0xffff || h.polyCount > params.maxPolys) return false;
-    if (h.offMeshConCount > h.polyCount || h.offMeshBase < 0 || h.offMeshBase > h.polyCount) return false;
+    // Off-mesh links are the last polygons: Detour links connection i to polygon offMeshBase + i.
+    if (h.offMeshBase < 0 || int64_t(h.offMeshBase) + h.offMeshConCount > h.polyCount) return false;
     if (TileSize(h) != size) return false;
     if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) || h.bvQuantFactor <= 0)
         return false;
@@ -146,6 +147,7 @@ bool ValidContents(const unsigned char* data, const dtMeshHeader& h) {
         // Ground polygons carry a detail mesh of their own index.
         if (i >= h.detailMeshCount) return false;
         const dtPolyDetail& pd = details[i];
+        if (pd.triCount == 0) return false;  // Detour's nearest-point search assumes a triangle
         if (size_t(pd.vertBase) + pd.vertCount > size_t(h.detailVertCount) ||
             size_t(pd.triBase) + pd.triCount > size_t(h.detailTriCount))
             return false;
@@ -156,11 +158,12 @@ bool ValidContents(const unsigned char* data, const dtMeshHeader& h) {
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const int n = nodes[i].i;
         if (n >= h.polyCount) return false;
-        if (n < 0 && (n == INT32_MIN || i - n > h.bvNodeCount)) return false;  // an escape past the end
+        if (n < 0 && int64_t(i) - n > h.bvNodeCount) return false;  // an escape past the end
     }
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const dtOffMeshConnection& c = cons[i];
-        if (c.poly >= h.polyCount || polys[c.poly].getType() != DT_POLYTYPE_OFFMESH_CONNECTION) return false;
+        if (c.poly != h.offMeshBase + i || polys[c.poly].getType() != DT_POLYTYPE_OFFMESH_CONNECTION)
+            return false;
         if (!Finite(c.pos, 6) || !std::isfinite(c.rad) || c.rad < 0) return false;
     }
     return true;
