@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/BannerView.h"
 #include "engine/sdk/FullScreenAd.h"
@@ -287,4 +288,24 @@ TEST_F(LocalAds, ScriptLinesAreReadOrRefusedNamingTheEntry) {
         trace_.Add(e ? "load failed " + std::to_string(e->code) : "loaded");
     });
     EXPECT_EQ(trace_.Take(), Events{"load failed 3"});
+}
+
+TEST_F(LocalAds, TheInputScriptCarriesAdLinesThatTakeEffectWhenItPlays) {
+    std::string error;
+    const std::string text =
+        "{\"frame\": 1, \"key\": \"Space\", \"down\": true}\n"
+        "{\"ad\": \"rewarded\", \"show\": \"close\"}\n"
+        "{\"ad\": \"rewarded\", \"load\": \"nofill\"}\n";
+    auto script = InputScript::Parse(text, "run.jsonl", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->eventCount(), 1u) << "ad lines are no input events";
+    auto ad = LoadRewarded();
+    ASSERT_TRUE(ad) << "nothing is scripted until the script plays";
+    script->TakeServiceLines();
+    EXPECT_EQ(LoadRewarded(), nullptr);
+    ShowRewarded(ad);
+    EXPECT_EQ(trace_.Take(), (Events{"opened", "closed"})) << "closed at once, no reward";
+
+    EXPECT_FALSE(InputScript::Parse("\n{\"ad\": \"video\", \"show\": \"watch\"}\n", "run.jsonl", error));
+    EXPECT_EQ(error, "run.jsonl:2: \"ad\" must be banner, interstitial, rewarded or appOpen");
 }
