@@ -51,7 +51,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    friend class SceneLoader;
+    friend class ObjectTree;
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool awoken_ = false;

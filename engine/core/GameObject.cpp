@@ -16,6 +16,11 @@ GameObject::GameObject(std::string name) {
 
 GameObject::~GameObject() = default;
 
+void GameObject::MarkTemplate() {
+    dormant_ = true;
+    for (auto& c : components_) c->dormant_ = true;
+}
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return World::Get().CreateObject(std::move(name), parent);
 }

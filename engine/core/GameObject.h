@@ -24,6 +24,7 @@ public:
     const std::string& tag() const { return tag_.str(); }
     const Tag& tagId() const { return tag_; }
     void setTag(std::string_view t) { tag_ = Tag(t); }
+    void setTag(const Tag& t) { tag_ = t; }
     bool CompareTag(std::string_view t) const { return tag_.str() == t; }
     bool CompareTag(const Tag& t) const { return tag_ == t; }
     int layer() const { return layer_; }
@@ -121,9 +122,11 @@ public:
 
 private:
     friend class World;
-    friend class SceneLoader;
+    friend class ObjectTree;
     friend class Transform;
     explicit GameObject(std::string name);
+    // Makes this new object part of a template: copied from, never run.
+    void MarkTemplate();
     void Attach(std::unique_ptr<Component> c, const ComponentType* type);
     void UpdateActiveInHierarchy(bool parentActive);
     int DeliverMessage(std::string_view method, const MessageArg& arg);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/ObjectTree.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
@@ -216,49 +217,6 @@ void World::DontDestroyOnLoad(GameObject* go) {
 // ---------------------------------------------------------------------------------------------------------
 // Copies
 
-GameObject* World::CloneTree(const GameObject* src, Transform* parent, CopyContext& ctx,
-                             std::vector<std::pair<const Component*, Component*>>& pairs) {
-    auto go = std::unique_ptr<GameObject>(new GameObject(src->name()));
-    GameObject* dst = go.get();
-    objects_.push_back(std::move(go));
-    dst->tag_ = src->tag_;
-    dst->layer_ = src->layer_;
-    dst->activeSelf_ = src->activeSelf_;
-    if (parent) {
-        dst->transform_->parent_ = parent;
-        parent->children_.push_back(dst->transform_);
-    }
-    Transform* t = dst->transform_;
-    t->localPosition_ = src->transform_->localPosition_;
-    t->localRotation_ = src->transform_->localRotation_;
-    t->localScale_ = src->transform_->localScale_;
-    t->dirty_ = true;
-    dst->activeInHierarchy_ = dst->activeSelf_ && (parent ? parent->gameObject()->activeInHierarchy_ : true);
-    ctx.map[src] = dst;
-    ctx.map[src->transform_] = dst->transform_;
-    for (size_t i = 1; i < src->components_.size(); ++i) {
-        const Component* sc = src->components_[i].get();
-        if (sc->dead_) continue;
-        const ComponentType& type = *sc->type_;
-        if (!type.create) {
-            Debug::LogError("Cannot copy component " + type.name + " of " + src->name());
-            continue;
-        }
-        auto c = type.create();
-        Component* dc = c.get();
-        if (auto* sb = dynamic_cast<const Behaviour*>(sc))
-            static_cast<Behaviour*>(dc)->enabled_ = sb->enabled_;
-        dst->Attach(std::move(c), &type);
-        ctx.map[sc] = dc;
-        pairs.emplace_back(sc, dc);
-    }
-    for (Transform* ch : src->transform_->children_) {
-        if (ch->gameObject()->dead_) continue;
-        CloneTree(ch->gameObject(), dst->transform_, ctx, pairs);
-    }
-    return dst;
-}
-
 GameObject* World::Instantiate(const GameObject* original, Transform* parent) {
     return CopyObject(original, parent, nullptr, nullptr);
 }
@@ -274,17 +232,10 @@ GameObject* World::CopyObject(const GameObject* original, Transform* parent, con
         Debug::LogError("The Object you want to instantiate is null.");
         return nullptr;
     }
-    CopyContext ctx;
-    std::vector<std::pair<const Component*, Component*>> pairs;
+    // Woken at the end of the batch, with the copy's pose and name in place.
     BeginBatch();
-    GameObject* root = CloneTree(original, parent, ctx, pairs);
+    GameObject* root = ObjectTree(*this).Copy(*original, parent ? parent->gameObject() : nullptr);
     if (position) root->transform()->SetPositionAndRotation(*position, *rotation);
-    for (auto& [s, d] : pairs) {
-        const ComponentType& type = *s->type_;
-        const void* ss = type.constSelf(s);
-        void* ds = type.self(d);
-        for (const auto& f : type.fields) f->Copy(ss, ds, ctx);
-    }
     root->setName(original->name() + "(Clone)");
     EndBatch();
     return root;
@@ -695,10 +646,14 @@ GameObject* World::LoadTemplate(const std::string& path, std::string& error) {
         return nullptr;
     }
     templatesLoading_.push_back(path);
+    // Built apart and kept only when whole: a refused template leaves nothing behind, and the templates
+    // it loaded on the way stay.
+    std::vector<std::unique_ptr<GameObject>> built;
     SceneLoader loader(*this);
-    GameObject* root = loader.BuildTemplate(path, templates_, error);
+    GameObject* root = loader.BuildTemplate(path, built, error);
     templatesLoading_.pop_back();
     if (!root) return nullptr;
+    for (auto& g : built) templates_.push_back(std::move(g));
     templateByPath_[path] = root;
     return root;
 }

@@ -180,8 +180,6 @@ private:
     // Instantiate's copy; the pose is set (world space) when given.
     GameObject* CopyObject(const GameObject* original, Transform* parent, const Vector3* position,
                            const Quaternion* rotation);
-    GameObject* CloneTree(const GameObject* src, Transform* parent, CopyContext& ctx,
-                          std::vector<std::pair<const Component*, Component*>>& pairs);
     void PerformSceneLoad();
     bool SwitchScene(
         const std::function<bool(SceneLoader&, std::vector<GameObject*>&, Json&, std::string&)>& build,

@@ -106,7 +106,9 @@ void EnemyAI::StepAttacker() {
 void EnemyAI::StepRunner() {
     Transform* flee = fleePoint.get();
     if (!flee) {
-        Debug::Log("<color=blue> Assign the fleepoint to NPC </color>");
+        // Once per creature: every frame would bury every other line of the log.
+        if (!warnedFlee_) Debug::Log("<color=blue> Assign the fleepoint to NPC </color>");
+        warnedFlee_ = true;
         return;
     }
     if (Vector3::Distance(transform()->position(), flee->position()) >= 3) {

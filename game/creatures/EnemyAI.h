@@ -125,6 +125,7 @@ private:
     };
     FrozenState beforeFreeze_;
     bool frozen_ = false;
+    bool warnedFlee_ = false;
     std::vector<Collider*> overlap_;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/input/InputInjector.h"
@@ -396,6 +397,49 @@ TEST_F(ActionCameraTimeTest, SkipEndsAKillShotFlightAndTheActionWindow) {
     EXPECT_FALSE(ac->cameraTemp);
     EXPECT_FLOAT_EQ(Time::timeScale, 1);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+}
+
+// Every kind of press ends an action window and its slow motion; none does while the game is paused.
+TEST_F(ActionCameraTimeTest, SkipAnswersKeyMouseTouchAndPadButNotUnderThePause) {
+    ActionCamera* ac = Rig();
+    Camera* player = PlayerCamera();
+    GameObject::Create("Skip")->AddComponent<KillCamSkipKit>();
+    struct Case {
+        const char* what;
+        std::function<void(bool)> press;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"key", [](bool d) { InputInjector::Key(KeyCode::Return, d); }, false},
+        {"mouse", [](bool d) { InputInjector::MouseButton(0, d); }, false},
+        {"touch",
+         [](bool d) {
+             if (d)
+                 InputInjector::TouchBegan(1, {640, 360});
+             else
+                 InputInjector::TouchEnded(1);
+         },
+         false},
+        {"pad", [](bool d) { InputInjector::GamepadButton(0, d); }, false},
+        {"key under the pause", [](bool d) { InputInjector::Key(KeyCode::Return, d); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ac->ActionBullet(5);
+        ac->SlowmotionNow(0.1f, 5);
+        game->IsPause = c.paused;
+        Frames(1);
+        c.press(true);
+        Frames(1);
+        c.press(false);
+        Frames(1);
+        EXPECT_EQ(ac->cameraTemp, c.paused);
+        EXPECT_EQ(player->enabled(), !c.paused);
+        EXPECT_FLOAT_EQ(Time::timeScale, c.paused ? 0.1f : 1);
+        game->IsPause = false;
+        ac->SkipAction();
+        Frames(1);
+    }
 }
 
 // The stored choice of when the kill-shot camera runs: a kill at 120 units is filmed only when allowed,
