@@ -246,11 +246,11 @@ TEST_F(PropsTest, MineBlowsUpTheWholeCreatureOnce) {
 
 TEST_F(PropsTest, LevelFailedZoneHandsOverTheScoreAndLeavesSlowMotion) {
     LogCapture log;  // the scene list of a test world has no "GameOver"
-    scores->Score = 340;
     GameComplete::levelfail = false;
     Zone<levelfailedKit>({0, 0, 0});
     DamageManagerKit* raptor = ThreeZoneCreature("Raptor", "Enemy", {20, 0, 0});
     Frames(1);
+    scores->Score = 340;  // after the keeper's start, which opens the play at 0
     Time::SetTimeScale(0.1f);
     raptor->transform()->setPosition({0, 0, 0});
     Frames(20);
