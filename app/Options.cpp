@@ -98,8 +98,11 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return std::nullopt;
             int n = 0;
-            if (!ParseNumber(v, n) || n < 1 || n > 16384) {
-                error = std::string(a) + " needs a size in pixels, not \"" + std::string(v) + "\"";
+            // The renderer's limit: a larger frame (a 16384-pixel side) takes gigabytes to draw and read
+            // back.
+            if (!ParseNumber(v, n) || n < 1 || n > kMaxScreenSide) {
+                error = std::string(a) + " needs a size in pixels from 1 to " +
+                        std::to_string(kMaxScreenSide) + ", not \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
             (a == "--width" ? o.width : o.height) = n;

@@ -5,6 +5,9 @@
 
 namespace ls::app {
 
+// The longest side of a window or headless screen (and so of a screenshot).
+constexpr int kMaxScreenSide = 8192;
+
 // The command line every run of the game understands.
 struct Options {
     bool headless = false;

@@ -1,8 +1,13 @@
 // The game. Opens a window where there is a display; otherwise (or with --headless) runs headless with a
 // fixed frame time and prints what happened. The world is destroyed before the window (or the offscreen
 // context of a headless screenshot), whose OpenGL context its renderer uses.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -30,12 +35,157 @@ int Fail(int code, const std::string& line) {
     std::fprintf(stderr, "longshot: %s\n", line.c_str());
     return code;
 }
+// Whether `path` can be written at the end of the run: its folder exists and takes files, and the path
+// is no folder. Checked before the first frame, so a long run is not wasted on an output it cannot keep.
+bool CanWrite(const std::string& option, const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        error = option + ": cannot write " + path + ": no folder " + folder.string();
+        return false;
+    }
+    if (fs::is_directory(file, ec)) {
+        error = option + ": cannot write " + path + ": it is a folder";
+        return false;
+    }
+    const bool exists = fs::exists(file, ec);
+    if (::access(exists ? file.c_str() : folder.c_str(), W_OK) != 0) {
+        error = option + ": cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 // The kernel's list of ALSA cards; without the list (no ALSA at all) there is no card either.
 bool HasSoundCard() {
     std::ifstream cards("/proc/asound/cards");
     std::string line;
     if (!cards || !std::getline(cards, line)) return false;
     return line.find("no soundcards") == std::string::npos;
+}
+// What the phases of a run share.
+struct Run {
+    const app::Options& opt;
+    bool headless = false;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<OffscreenGL> offscreen;
+    std::string error;
+};
+
+// The window, or headless; a headless run asked for a picture draws offscreen (Mesa's surfaceless EGL).
+bool OpenDisplay(Run& run) {
+    const app::Options& opt = run.opt;
+    run.headless = opt.headless;
+    if (!run.headless) {
+        WindowOptions wopt;
+        wopt.width = opt.width;
+        wopt.height = opt.height;
+        wopt.fullscreen = opt.fullscreen;
+        wopt.mouseTouch = opt.mouseTouch;
+        run.window = Window::Open(wopt, run.error);
+        if (!run.window) {
+            std::fprintf(stderr, "longshot: %s; running headless\n", run.error.c_str());
+            run.headless = true;
+        } else {
+            run.window->Install();
+        }
+    }
+    if (run.headless && !opt.screenshot.empty()) {
+        run.offscreen = OffscreenGL::Create(run.error);
+        if (!run.offscreen) {
+            run.error = "--screenshot needs a window or offscreen OpenGL: " + run.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+WorldOptions MakeWorldOptions(const Run& run) {
+    WorldOptions wo;
+    wo.headless = run.headless;
+    wo.fixedFrameTime = run.opt.dt;
+    wo.seed = run.opt.seed;
+    wo.screenWidth = run.opt.width;
+    wo.screenHeight = run.opt.height;
+    return wo;
+}
+
+// The offscreen renderer, the input script and the first scene.
+bool Prepare(Run& run, World& world, std::string& scene) {
+    if (run.offscreen) {
+        GLBackendOptions go;
+        auto gl = GLRenderBackend::Create(go, run.error);
+        if (!gl) {
+            run.error = "--screenshot: no OpenGL 3.3 offscreen: " + run.error;
+            return false;
+        }
+        world.GetSubsystem<RenderSystem>()->SetBackend(std::move(gl));
+    }
+    // A script with a bad line is refused whole: its error names the file and the line.
+    if (!run.opt.inputFile.empty() && !LoadInputScript(run.opt.inputFile, run.error)) return false;
+    scene = run.opt.scene.empty() ? BuildSettings::Get().firstScene : run.opt.scene;
+    if (scene.empty()) {
+        run.error = "no scene to start: the build settings list none";
+        return false;
+    }
+    if (!world.LoadSceneNow(scene, run.error)) return false;
+    if (run.window) {
+        const AudioSystem* audio = world.GetSubsystem<AudioSystem>();
+        std::fprintf(
+            stderr, "longshot: window %d x %d on %s; sound: %s; %s\n", Screen::width(), Screen::height(),
+            run.window->glRenderer().c_str(), audio ? audio->backendName() : "null",
+            run.window->hasGamepad() ? "gamepad connected" : "no gamepad (keyboard, mouse and touch)");
+    }
+    return true;
+}
+
+// A plain headless run plays the range demo and stops when it is over; a window runs until it is closed
+// or the game quits. Returns the frames run.
+int RunFrames(Run& run, World& world, app::RangeDemo* demo) {
+    const app::Options& opt = run.opt;
+    constexpr int kDemoFrameLimit = 60 * 120;
+    const int frames = opt.frames >= 0 ? opt.frames : (demo ? kDemoFrameLimit : (run.window ? -1 : 600));
+    int ran = 0;
+    float dt = opt.dt;
+    bool demoRunning = demo != nullptr;
+    for (; (frames < 0 || ran < frames) && !world.quitRequested; ++ran) {
+        world.Frame(dt);
+        if (run.window) dt = run.window->Pace();
+        if (demoRunning && !demo->Step()) {
+            demoRunning = false;
+            if (opt.frames < 0 && !run.window) {
+                ++ran;
+                break;
+            }
+        }
+    }
+    return ran;
+}
+
+bool WriteOutputs(Run& run, World& world) {
+    const app::Options& opt = run.opt;
+    if (!opt.screenshot.empty() &&
+        !world.GetSubsystem<RenderSystem>()->backend().Screenshot(opt.screenshot, run.error))
+        return false;
+    if (!opt.dumpState.empty()) {
+        std::ofstream out(opt.dumpState);
+        if (out) out << DumpWorld(world).dump(2) << "\n";
+        if (!out) {
+            run.error = "cannot write " + opt.dumpState;
+            return false;
+        }
+    }
+    return true;
+}
+
+// OpenAL Soft's own log would add its lines to ours when no sound device can be opened; so would ALSA's
+// (directly or through sndio) when probed on a machine whose kernel lists no sound card (containers,
+// CI), so neither is probed there; a sound server or a user's own ALSOFT_DRIVERS still is.
+void QuietAudioLogs() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (!HasSoundCard()) setenv("ALSOFT_DRIVERS", "-alsa,-sndio,", 0);
 }
 }  // namespace
 
@@ -52,104 +202,30 @@ int main(int argc, char** argv) {
         std::cout << ListComponents().dump(2) << "\n";
         return 0;
     }
+    if ((!opt.screenshot.empty() && !CanWrite("--screenshot", opt.screenshot, error)) ||
+        (!opt.dumpState.empty() && !CanWrite("--dump-state", opt.dumpState, error)))
+        return Fail(1, error);
     if (!opt.dataDir.empty()) DataFolder::SetPath(opt.dataDir);
+    QuietAudioLogs();
 
-    // OpenAL Soft's own log would add its lines to ours when no sound device can be opened; so would ALSA's
-    // (directly or through sndio) when probed on a machine whose kernel lists no sound card (containers,
-    // CI), so neither is probed there; a sound server or a user's own ALSOFT_DRIVERS still is.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
-    if (!HasSoundCard()) setenv("ALSOFT_DRIVERS", "-alsa,-sndio,", 0);
-
-    bool headless = opt.headless;
-    std::unique_ptr<Window> window;
-    if (!headless) {
-        WindowOptions wopt;
-        wopt.width = opt.width;
-        wopt.height = opt.height;
-        wopt.fullscreen = opt.fullscreen;
-        wopt.mouseTouch = opt.mouseTouch;
-        window = Window::Open(wopt, error);
-        if (!window) {
-            std::fprintf(stderr, "longshot: %s; running headless\n", error.c_str());
-            headless = true;
-        } else {
-            window->Install();
-        }
-    }
-    // A headless run asked for a picture draws offscreen (Mesa's surfaceless EGL); the run is otherwise the
-    // same fixed-step headless run.
-    std::unique_ptr<OffscreenGL> offscreen;
-    if (headless && !opt.screenshot.empty()) {
-        offscreen = OffscreenGL::Create(error);
-        if (!offscreen) return Fail(1, "--screenshot needs a window or offscreen OpenGL: " + error);
-    }
-
+    Run run{opt};
+    if (!OpenDisplay(run)) return Fail(1, run.error);
     Application::SetOffline(opt.offline);
-    Application::SetHeadless(headless);
+    Application::SetHeadless(run.headless);
 
-    WorldOptions wo;
-    wo.headless = headless;
-    wo.fixedFrameTime = opt.dt;
-    wo.seed = opt.seed;
-    wo.screenWidth = opt.width;
-    wo.screenHeight = opt.height;
-    World world(wo);
-    if (offscreen) {
-        GLBackendOptions go;
-        auto gl = GLRenderBackend::Create(go, error);
-        if (!gl) return Fail(1, "--screenshot: no OpenGL 3.3 offscreen: " + error);
-        world.GetSubsystem<RenderSystem>()->SetBackend(std::move(gl));
-    }
-    // A script with a bad line is refused whole: its error names the file and the line.
-    if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, error)) return Fail(1, error);
+    World world(MakeWorldOptions(run));
+    std::string scene;
+    if (!Prepare(run, world, scene)) return Fail(1, run.error);
 
-    std::string scene = opt.scene.empty() ? BuildSettings::Get().firstScene : opt.scene;
-    if (scene.empty()) return Fail(1, "no scene to start: the build settings list none");
-    if (!world.LoadSceneNow(scene, error)) return Fail(1, error);
-
-    if (window) {
-        const AudioSystem* audio = world.GetSubsystem<AudioSystem>();
-        std::fprintf(stderr, "longshot: window %d x %d on %s; sound: %s; %s\n", Screen::width(),
-                     Screen::height(), window->glRenderer().c_str(), audio ? audio->backendName() : "null",
-                     window->hasGamepad() ? "gamepad connected" : "no gamepad (keyboard, mouse and touch)");
-    }
-
-    // A plain headless run plays the range demo and stops when it is over; a window runs until it is closed
-    // or the game quits.
-    const bool demo = opt.demo || (headless && opt.frames < 0 && opt.inputFile.empty());
+    const bool demo = opt.demo || (run.headless && opt.frames < 0 && opt.inputFile.empty());
     app::RangeDemo rangeDemo;
     if (demo && !rangeDemo.Begin(world, error))
         return Fail(1, "no demo in scene \"" + scene + "\": " + error);
-    constexpr int kDemoFrameLimit = 60 * 120;
-    const int frames = opt.frames >= 0 ? opt.frames : (demo ? kDemoFrameLimit : (window ? -1 : 600));
-    int ran = 0;
-    float dt = opt.dt;
-    bool demoRunning = demo;
-    for (; (frames < 0 || ran < frames) && !world.quitRequested; ++ran) {
-        world.Frame(dt);
-        if (window) dt = window->Pace();
-        if (demoRunning && !rangeDemo.Step()) {
-            demoRunning = false;
-            if (opt.frames < 0 && !window) {
-                ++ran;
-                break;
-            }
-        }
-    }
+    const int ran = RunFrames(run, world, demo ? &rangeDemo : nullptr);
     if (demo) rangeDemo.PrintSummary();
 
     std::printf("Ran %d frames (%.2f s of game time) in scene \"%s\"; %zu objects alive.\n", ran, Time::time,
                 world.activeSceneName().c_str(), world.objects().size());
-
-    if (!opt.screenshot.empty()) {
-        if (!world.GetSubsystem<RenderSystem>()->backend().Screenshot(opt.screenshot, error))
-            return Fail(1, error);
-    }
-    if (!opt.dumpState.empty()) {
-        std::ofstream out(opt.dumpState);
-        if (!out) return Fail(1, "cannot write " + opt.dumpState);
-        out << DumpWorld(world).dump(2) << "\n";
-        if (!out) return Fail(1, "cannot write " + opt.dumpState);
-    }
+    if (!WriteOutputs(run, world)) return Fail(1, run.error);
     return 0;
 }

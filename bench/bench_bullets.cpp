@@ -32,7 +32,7 @@ WorldOptions Options() {
 }
 
 bool LoadRange(World& world) {
-    Time::fixedDeltaTime = 0.02f;
+    Time::SetFixedDeltaTime(0.02f);
     std::string err;
     if (!world.LoadSceneNow("Range", err)) return false;
     world.Frame();
@@ -121,6 +121,101 @@ void BM_BareCastsFor100(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareCastsFor100)->Unit(benchmark::kMicrosecond);
+
+// A bullet's launch (its start: the kill-shot check, the birth cast and the trajectory prediction) with
+// 40 creatures in the range, fired level over the range so the prediction runs its whole arc. The frame
+// it starts in, less the same frame without a launch (BM_Frame40Creatures), is the launch.
+void Spawn40(World& world) {
+    std::string err;
+    GameObject* trex = world.LoadTemplate("templates/Trex.json", err);
+    for (int i = 0; i < 40; ++i) {
+        const float x = -60 + 120.0f * (i % 8) / 7, z = 80 + 60.0f * (i / 8);
+        Instantiate(trex, {x, 0, z}, Quaternion::Euler(0, 180, 0));
+    }
+    world.RunFrames(3);
+}
+
+void BM_Launch40Creatures(benchmark::State& state) {
+    World world(Options());
+    if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+    Spawn40(world);
+    std::string err;
+    GameObject* tpl = world.LoadTemplate("templates/Bullet.json", err);
+    Transform* cam = GameObject::Find("Main Camera")->transform();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Above the herd, climbing a little: it lands far beyond, so the whole prediction runs.
+        GameObject* b = Instantiate(tpl, cam->position() + Vector3(0, 30, 0), Quaternion::Euler(-5, 3, 0));
+        state.ResumeTiming();
+        world.Frame();
+        state.PauseTiming();
+        Destroy(b);
+        world.Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Launch40Creatures)->Unit(benchmark::kMicrosecond);
+
+// The launch's parts alone, on a started bullet: the trajectory prediction over its whole arc, and the
+// birth cast of 400 units.
+void BM_LaunchParts40Creatures(benchmark::State& state) {
+    World world(Options());
+    if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+    Spawn40(world);
+    std::string err;
+    Transform* cam = GameObject::Find("Main Camera")->transform();
+    GameObject* b = Instantiate(world.LoadTemplate("templates/Bullet.json", err),
+                                cam->position() + Vector3(0, 30, 0), Quaternion::Euler(-5, 3, 0));
+    world.Frame();
+    Bullet* bullet = b->GetComponent<Bullet>();
+    const bool prediction = state.range(0) == 0;
+    for (auto _ : state) {
+        if (prediction)
+            bullet->PredictionTrajectory();
+        else
+            bullet->DetectTarget();
+    }
+    state.SetLabel(prediction ? "prediction" : "kill-shot ray");
+}
+BENCHMARK(BM_LaunchParts40Creatures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame40Creatures(benchmark::State& state) {
+    World world(Options());
+    if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+    Spawn40(world);
+    for (auto _ : state) {
+        world.Frame();
+        state.PauseTiming();
+        world.Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Frame40Creatures)->Unit(benchmark::kMicrosecond);
+
+// 100 bullets launched and flown together: every frame the oldest ten are replaced by ten new ones, so a
+// tenth of the bullets launch each step and each bullet lives ten steps.
+void BM_BulletsLaunchedAndFlying100(benchmark::State& state) {
+    World world(Options());
+    if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+    std::string err;
+    GameObject* tpl = world.LoadTemplate("templates/Bullet.json", err);
+    Transform* cam = GameObject::Find("Main Camera")->transform();
+    std::vector<GameObject*> live(kBullets, nullptr);
+    int next = 0;
+    for (auto _ : state) {
+        for (int j = 0; j < kBullets / 10; ++j, next = (next + 1) % kBullets) {
+            if (live[next]) Destroy(live[next]);
+            const float yaw = -40 + 80.0f * next / kBullets;
+            const float pitch = -5 - 20.0f * (next % 10) / 10;
+            live[next] = Instantiate(tpl, cam->position(), Quaternion::Euler(pitch, yaw, 0));
+        }
+        world.Frame();
+    }
+    state.counters["per_bullet_step_us"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBullets,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BulletsLaunchedAndFlying100)->Unit(benchmark::kMicrosecond);
 
 // From the trigger pull at the head of the creature 300 units away to its death: the birth ray, the
 // slowed kill-shot flight that homes through wind and gravity, the impact, the ragdoll.

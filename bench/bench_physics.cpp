@@ -109,7 +109,7 @@ const RaySet& Rays() {
 struct Scene {
     World world{Options()};
     Scene() {
-        Time::fixedDeltaTime = 0.02f;
+        Time::SetFixedDeltaTime(0.02f);
         BuildScene();
         world.RunFrames(200);  // the bodies come to rest
     }
@@ -203,7 +203,7 @@ LS_COMPONENT(Walker);
 void BM_Step(benchmark::State& state) {
     const int bodyCount = static_cast<int>(state.range(0)), walkers = static_cast<int>(state.range(1));
     World world{Options()};
-    Time::fixedDeltaTime = 0.02f;
+    Time::SetFixedDeltaTime(0.02f);
     BuildScene(0);
     Lcg rng{99};
     std::vector<Rigidbody*> bodies;

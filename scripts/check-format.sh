@@ -18,11 +18,9 @@ if [ "${1:-}" = "--fix" ]; then
   "$CF" -i "${files[@]}"
   exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-  [ -f "$f" ] || continue
-  if ! "$CF" --dry-run -Werror "$f" >/dev/null 2>&1; then bad+=("$f"); fi
-done
+# One clang-format per core at a time; each names the files it would change.
+mapfile -t bad < <(printf '%s\0' "${files[@]}" | xargs -0 -n 16 -P "$(nproc)" "$CF" --dry-run -Werror 2>&1 |
+  sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
 if [ ${#bad[@]} -gt 0 ]; then
   echo "${#bad[@]} file(s) differ from .clang-format (run scripts/check-format.sh --fix):"
   printf '  %s\n' "${bad[@]}"

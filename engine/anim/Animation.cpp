@@ -51,6 +51,7 @@ void Animation::AddClip(const std::shared_ptr<AnimationClip>& c, std::string_vie
     }
     s->clip_ = c;
     pose_.Map(*c, s->curveBindings_);
+    s->properties_.Bind(*c, c->hasPropertyTracks() ? transform() : nullptr);
 }
 
 void Animation::EnsureStates() {
@@ -198,10 +199,13 @@ void Animation::Advance(float dt) {
         if (!s.enabled) continue;
         any = true;
         // A clip started this frame keeps its clock at the start; its fade runs, in step with the others'.
-        if (s.starting_)
+        if (s.starting_) {
             s.starting_ = false;
-        else
+        } else {
+            const float before = s.time;
             s.time += dt * s.speed;
+            events_.Collect(s.clip_, before, s.time, EffectiveWrap(s));
+        }
         if (s.fadeSpeed_ > 0) {
             s.weight = Mathf::MoveTowards(s.weight, s.targetWeight_, s.fadeSpeed_ * dt);
             if (s.weight == s.targetWeight_) {
@@ -223,6 +227,7 @@ void Animation::Advance(float dt) {
                                  AnimationClip::WrapTime(s.time, s.length(), EffectiveWrap(s)), s.weight);
         }
         pose_.Apply(false);
+        ApplyProperties();
     }
     // A clip played once is seen at its end before it stops.
     for (AnimationState* s : ending_) StopState(*s);
@@ -232,6 +237,17 @@ void Animation::Advance(float dt) {
         Play(next->name_);
         next->starting_ = false;  // it takes over at this step's end, so it runs from the next
     }
+    events_.Fire(gameObject());
+}
+
+void Animation::ApplyProperties() {
+    AnimationState* top = nullptr;
+    for (auto& sp : states_)
+        if (sp->enabled && !sp->properties_.empty() && sp->weight > 0 && (!top || sp->weight >= top->weight))
+            top = sp.get();
+    if (top)
+        top->properties_.Apply(*top->clip_,
+                               AnimationClip::WrapTime(top->time, top->length(), EffectiveWrap(*top)));
 }
 
 void Animation::Start() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayback.h"
 #include "engine/anim/PoseBinding.h"
 #include "engine/core/Component.h"
 
@@ -33,6 +34,7 @@ private:
     std::string name_;
     std::shared_ptr<AnimationClip> clip_;
     std::vector<int> curveBindings_;
+    PropertyBinding properties_;
     float targetWeight_ = 1;
     float fadeSpeed_ = 0;  // weight per second while fading
     bool stopWhenFaded_ = false;
@@ -42,7 +44,8 @@ private:
 // The legacy clip player: named clips played, cross-faded and queued by name, stepped after every Update of
 // the frame with game time. Play of a clip already playing stops the others and lets it carry on; Stop
 // rewinds. A clip that plays Once poses its last frame and then stops. As with the Animator, a clip started
-// during a frame is posed at its start in that frame and runs from the next.
+// during a frame is posed at its start in that frame and runs from the next. Every playing clip fires its
+// events; the active and colour tracks come from the clip of the largest weight.
 class Animation : public Behaviour {
 public:
     std::shared_ptr<AnimationClip> clip;                // the default clip, played by Play()
@@ -92,6 +95,7 @@ private:
     WrapMode EffectiveWrap(const AnimationState& s) const;
     void StopState(AnimationState& s);
     void StartState(AnimationState& s);
+    void ApplyProperties();
     void WarnMissing(std::string_view name);
     void PlayByName(const std::string& n) { Play(n); }
     void StopAll() { Stop(); }
@@ -102,6 +106,7 @@ private:
     std::vector<std::string> warned_;
     bool built_ = false;
     PoseBinding pose_;
+    ClipEventQueue events_;
     int systemSlot_ = -1;
 };
 

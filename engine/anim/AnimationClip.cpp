@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "engine/core/JsonAsset.h"
@@ -32,6 +33,28 @@ Quaternion TransformCurve::SampleRotation(float t) const {
     return f == 0 ? a : Quaternion::Lerp(a, rotation.values[i + 1], f);
 }
 
+bool TransformCurve::SampleActive(float t) const {
+    // Held from key to key: the last key at or before t.
+    size_t i = static_cast<size_t>(std::upper_bound(active.times.begin(), active.times.end(), t) -
+                                   active.times.begin());
+    return active.values[i == 0 ? 0 : i - 1] != 0;
+}
+
+Color TransformCurve::SampleColor(float t) const {
+    float f;
+    size_t i = color.Locate(t, f);
+    const Color& a = color.values[i];
+    if (f == 0) return a;
+    const Color& b = color.values[i + 1];
+    return Color(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f);
+}
+
+bool AnimationClip::hasPropertyTracks() const {
+    for (const TransformCurve& c : curves)
+        if (c.hasActive() || c.hasColor()) return true;
+    return false;
+}
+
 float AnimationClip::WrapTime(double time, float length, WrapMode mode) {
     if (!(length > 0)) return 0;
     float t = static_cast<float>(time);
@@ -46,6 +69,12 @@ float AnimationClip::WrapTime(double time, float length, WrapMode mode) {
 }
 
 namespace {
+std::string FormatSeconds(float s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
 struct ClipReader {
     const std::string& label;
     std::string& error;
@@ -55,17 +84,17 @@ struct ClipReader {
         return false;
     }
 
-    // Keys as [[time, v0, v1, ...], ...] with `width` values each.
-    template <class T, int N>
-    bool ReadKeys(const Json& j, const std::string& where, Track<T>& out, float& lastTime) {
+    // Keys as [[time, v0, v1, ...], ...] with N values each; `make` turns the values into a key.
+    template <class T, int N, class Make>
+    bool ReadKeys(const Json& j, const std::string& where, const char* shape, Track<T>& out, float& lastTime,
+                  Make make) {
         if (!j.is_array() || j.empty()) return Fail(where, "expected a non-empty array of keys");
         out.times.reserve(j.size());
         out.values.reserve(j.size());
         for (size_t k = 0; k < j.size(); ++k) {
             const Json& key = j[k];
             std::string at = where + " key " + std::to_string(k);
-            if (!key.is_array() || key.size() != N + 1)
-                return Fail(at, "expected [time" + std::string(N == 4 ? ", x, y, z, w]" : ", x, y, z]"));
+            if (!key.is_array() || key.size() != N + 1) return Fail(at, std::string("expected ") + shape);
             float v[N + 1];
             for (int i = 0; i <= N; ++i) {
                 if (!key[i].is_number()) return Fail(at, "expected numbers");
@@ -74,17 +103,52 @@ struct ClipReader {
             }
             if (v[0] < 0) return Fail(at, "negative time");
             if (!out.times.empty() && v[0] < out.times.back()) return Fail(at, "time goes backwards");
+            T value;
+            if (const char* bad = make(v + 1, value)) return Fail(at, bad);
             out.times.push_back(v[0]);
-            if constexpr (N == 4) {
-                Quaternion q(v[1], v[2], v[3], v[4]);
-                if (Quaternion::Dot(q, q) < 1e-12f) return Fail(at, "zero quaternion");
-                out.values.push_back(q.normalized());
-            } else {
-                out.values.push_back(Vector3(v[1], v[2], v[3]));
-            }
+            out.values.push_back(value);
         }
         lastTime = std::max(lastTime, out.times.back());
         return true;
+    }
+
+    bool ReadVectorKeys(const Json& j, const std::string& where, Track<Vector3>& out, float& lastTime) {
+        return ReadKeys<Vector3, 3>(j, where, "[time, x, y, z]", out, lastTime,
+                                    [](const float* v, Vector3& o) {
+                                        o = Vector3(v[0], v[1], v[2]);
+                                        return static_cast<const char*>(nullptr);
+                                    });
+    }
+
+    bool ReadTrack(const std::string& k, const Json& v, const std::string& where, TransformCurve& out,
+                   float& lastTime, bool& known) {
+        known = true;
+        const std::string at = where + " " + k;
+        if (k == "position") return ReadVectorKeys(v, at, out.position, lastTime);
+        if (k == "rotation") return ReadVectorKeys(v, at, out.euler, lastTime);
+        if (k == "scale") return ReadVectorKeys(v, at, out.scale, lastTime);
+        if (k == "rotationQuaternion")
+            return ReadKeys<Quaternion, 4>(v, at, "[time, x, y, z, w]", out.rotation, lastTime,
+                                           [](const float* q, Quaternion& o) -> const char* {
+                                               o = Quaternion(q[0], q[1], q[2], q[3]);
+                                               if (Quaternion::Dot(o, o) < 1e-12f) return "zero quaternion";
+                                               o = o.normalized();
+                                               return nullptr;
+                                           });
+        if (k == "active")
+            return ReadKeys<float, 1>(v, at, "[time, 0 or 1]", out.active, lastTime,
+                                      [](const float* a, float& o) -> const char* {
+                                          o = a[0] != 0 ? 1.0f : 0.0f;
+                                          return nullptr;
+                                      });
+        if (k == "color")
+            return ReadKeys<Color, 4>(v, at, "[time, r, g, b, a]", out.color, lastTime,
+                                      [](const float* c, Color& o) -> const char* {
+                                          o = Color(c[0], c[1], c[2], c[3]);
+                                          return nullptr;
+                                      });
+        known = false;
+        return false;
     }
 
     bool ReadCurve(const Json& c, size_t index, TransformCurve& out, float& lastTime) {
@@ -95,26 +159,59 @@ struct ClipReader {
         where += " (" + (out.path.empty() ? std::string("the animated object") : out.path) + ")";
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& k = it.key();
-            bool ok = true;
             if (k == "path") continue;
-            if (k == "position")
-                ok = ReadKeys<Vector3, 3>(*it, where + " position", out.position, lastTime);
-            else if (k == "rotation")
-                ok = ReadKeys<Vector3, 3>(*it, where + " rotation", out.euler, lastTime);
-            else if (k == "rotationQuaternion")
-                ok = ReadKeys<Quaternion, 4>(*it, where + " rotationQuaternion", out.rotation, lastTime);
-            else if (k == "scale")
-                ok = ReadKeys<Vector3, 3>(*it, where + " scale", out.scale, lastTime);
-            else
-                return Fail(where, "unknown key \"" + k + "\"");
-            if (!ok) return false;
+            if (k == "component") {
+                if (!it->is_string() || it->get<std::string>().empty())
+                    return Fail(where + " component", "expected a component type name");
+                out.component = it->get<std::string>();
+                continue;
+            }
+            bool known = false;
+            if (ReadTrack(k, *it, where, out, lastTime, known)) continue;
+            if (!known) return Fail(where, "unknown key \"" + k + "\"");
+            return false;
         }
+        if (!out.component.empty() && !out.hasColor()) return Fail(where, "\"component\" without \"color\"");
         if (!out.euler.empty() && !out.rotation.empty())
             return Fail(where, "both \"rotation\" and \"rotationQuaternion\"");
-        if (!out.hasPosition() && !out.hasRotation() && !out.hasScale()) return Fail(where, "no keys");
+        if (!out.hasPosition() && !out.hasRotation() && !out.hasScale() && !out.hasActive() &&
+            !out.hasColor())
+            return Fail(where, "no keys");
         return true;
     }
 };
+
+// {"time": t, "method": "Name"} with at most one of "float", "int" or "string".
+bool ReadEvent(ClipReader& r, const Json& e, size_t index, ClipEvent& out) {
+    std::string where = "events[" + std::to_string(index) + "]";
+    if (!e.is_object()) return r.Fail(where, "expected an object");
+    if (!e.contains("method") || !e["method"].is_string() || e["method"].get<std::string>().empty())
+        return r.Fail(where, "expected a \"method\" name");
+    out.method = e["method"].get<std::string>();
+    where += " (" + out.method + ")";
+    if (!e.contains("time") || !e["time"].is_number()) return r.Fail(where, "expected a \"time\" in seconds");
+    out.time = e["time"].get<float>();
+    if (!std::isfinite(out.time)) return r.Fail(where, "time is not a finite number");
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "time" || k == "method") continue;
+        if (out.argument.index() != 0) return r.Fail(where, "more than one argument");
+        if (k == "float") {
+            if (!it->is_number() || !std::isfinite(it->get<float>()))
+                return r.Fail(where, "float: expected a number");
+            out.argument = it->get<float>();
+        } else if (k == "int") {
+            if (!it->is_number_integer()) return r.Fail(where, "int: expected a whole number");
+            out.argument = it->get<int>();
+        } else if (k == "string") {
+            if (!it->is_string()) return r.Fail(where, "string: expected a string");
+            out.argument = it->get<std::string>();
+        } else {
+            return r.Fail(where, "unknown key \"" + k + "\"");
+        }
+    }
+    return true;
+}
 
 std::string StemOf(const std::string& label) {
     std::string s = label;
@@ -171,6 +268,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, const st
                     return refuse("curves[" + std::to_string(i) + "]",
                                   "path \"" + clip->curves[i].path + "\" is animated twice");
             }
+        } else if (k == "events") {
+            if (!v.is_array()) return refuse("events", "expected an array");
+            clip->events.resize(v.size());
+            for (size_t i = 0; i < v.size(); ++i)
+                if (!ReadEvent(r, v[i], i, clip->events[i])) return nullptr;
         } else {
             return refuse(k, "unknown key");
         }
@@ -178,6 +280,15 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, const st
     if (hasLoop && hasWrap) return refuse("loop", "give \"loop\" or \"wrapMode\", not both");
     if (!hasLength) clip->length = lastTime;
     if (!(clip->length > 0)) return refuse("length", "no length and no key after time 0");
+    for (size_t i = 0; i < clip->events.size(); ++i) {
+        const ClipEvent& e = clip->events[i];
+        if (e.time < 0 || e.time > clip->length)
+            return refuse("events[" + std::to_string(i) + "] (" + e.method + ")",
+                          "time " + FormatSeconds(e.time) + " is outside the clip (0 to " +
+                              FormatSeconds(clip->length) + " s)");
+    }
+    std::stable_sort(clip->events.begin(), clip->events.end(),
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     return clip;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Message.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/Codec.h"
 
@@ -43,20 +44,30 @@ struct Track {
 
 // The keyed local pose of one transform, found by its path below the animated object ("" is the object
 // itself, "Arm/Hand" a grandchild). Rotation is keyed either as Euler degrees (interpolated per angle, so a
-// key from 0 to 360 spins once) or as quaternions (interpolated along the shorter arc).
+// key from 0 to 360 spins once) or as quaternions (interpolated along the shorter arc). The same object may
+// have its active flag keyed (held from key to key) and the `color` field of a component keyed
+// (interpolated per channel, alpha included): `component` names its type, or, when empty, the first
+// component with a colour field named `color` is keyed.
 struct TransformCurve {
     std::string path;
     Track<Vector3> position;
     Track<Vector3> euler;
     Track<Quaternion> rotation;
     Track<Vector3> scale;
+    Track<float> active;  // 0 inactive, anything else active
+    Track<Color> color;
+    std::string component;
 
     bool hasPosition() const { return !position.empty(); }
     bool hasRotation() const { return !euler.empty() || !rotation.empty(); }
     bool hasScale() const { return !scale.empty(); }
+    bool hasActive() const { return !active.empty(); }
+    bool hasColor() const { return !color.empty(); }
     Vector3 SamplePosition(float t) const { return SampleVector(position, t); }
     Vector3 SampleScale(float t) const { return SampleVector(scale, t); }
     Quaternion SampleRotation(float t) const;
+    bool SampleActive(float t) const;
+    Color SampleColor(float t) const;
 
 private:
     static Vector3 SampleVector(const Track<Vector3>& track, float t) {
@@ -67,14 +78,25 @@ private:
     }
 };
 
-// Keyframed local transforms of named child paths, loaded from assets/anim/*.clip.json:
+// A method called by name on the components of the animated object when the clip's clock passes `time`,
+// with at most one constant argument (none, a float, an int or a string).
+struct ClipEvent {
+    float time = 0;
+    std::string method;
+    MessageArg argument;
+    mutable bool reportedMissing = false;  // a method nobody has is logged once per clip
+};
+
+// Keyframed local transforms of named child paths, loaded from assets/anim/*.clip.json (the format is
+// described in docs/animation.md):
 //
 //   {"name": "Bolt", "length": 0.8, "wrapMode": "Once",
 //    "curves": [{"path": "Bolt/Handle",
 //                "position": [[0, 0, 0, 0], [0.4, 0, 0, -0.12]],
 //                "rotation": [[0, 0, 0, 0], [0.2, 0, 0, 80]],          // [time, x, y, z] Euler degrees
 //                "rotationQuaternion": [[0, 0, 0, 0, 1]],              // or [time, x, y, z, w]
-//                "scale": [[0, 1, 1, 1]]}]}
+//                "scale": [[0, 1, 1, 1]]}],
+//    "events": [{"time": 0.3, "method": "Eject", "int": 1}]}
 //
 // "name" defaults to the file name without ".clip.json", "length" to the last key's time, "wrapMode" to
 // Default; "loop": true is short for wrapMode Loop.
@@ -84,7 +106,9 @@ public:
     float length = 0;
     WrapMode wrapMode = WrapMode::Default;
     std::vector<TransformCurve> curves;
+    std::vector<ClipEvent> events;  // in time order
 
+    bool hasPropertyTracks() const;
     bool isLooping() const { return wrapMode == WrapMode::Loop || wrapMode == WrapMode::PingPong; }
 
     // Reads a clip document; `label` (the file) starts every error. Null, with `error` set, when refused.

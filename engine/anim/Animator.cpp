@@ -251,27 +251,53 @@ bool Animator::TryTransitions(double prev, double now) {
     return tryList(c.anyStateTransitions, true) || tryList(cur.transitions, false);
 }
 
+void Animator::Bind() {
+    if (pose_.size() == 0) {
+        pose_.Reset(transform());
+        for (size_t i = 0; i < bound_->boundPaths.size(); ++i)
+            pose_.Add(bound_->boundPaths[i], bound_->boundChannels[i]);
+    } else {
+        pose_.Rebind();
+    }
+    properties_.resize(bound_->states.size());
+    for (size_t i = 0; i < bound_->states.size(); ++i) {
+        const auto& clip = bound_->states[i].clip;
+        if (clip && clip->hasPropertyTracks())
+            properties_[i].Bind(*clip, transform());
+        else
+            properties_[i] = PropertyBinding();
+    }
+    needsBind_ = false;
+}
+
+WrapMode Animator::StateWrap(const AnimatorState& s) {
+    if (!s.loop) return WrapMode::ClampForever;
+    return s.clip && s.clip->wrapMode == WrapMode::PingPong ? WrapMode::PingPong : WrapMode::Loop;
+}
+
+void Animator::CollectEvents(const Playhead& p, double before) {
+    const AnimatorState& s = bound_->states[p.state];
+    events_.Collect(s.clip, before, p.time, StateWrap(s));
+}
+
 void Animator::Advance(float dt) {
     if (!Sync() || current_.state < 0) return;
-    if (needsBind_) {
-        if (pose_.size() == 0) {
-            pose_.Reset(transform());
-            for (size_t i = 0; i < bound_->boundPaths.size(); ++i)
-                pose_.Add(bound_->boundPaths[i], bound_->boundChannels[i]);
-        } else {
-            pose_.Rebind();
-        }
-        needsBind_ = false;
-    }
+    if (needsBind_) Bind();
     const auto& states = bound_->states;
     double prev = Normalized(current_);
     const double step = static_cast<double>(dt) * speed;
-    if (!holdCurrent_) current_.time = std::max(0.0, current_.time + step * states[current_.state].speed);
+    if (!holdCurrent_) {
+        const double before = current_.time;
+        current_.time = std::max(0.0, current_.time + step * states[current_.state].speed);
+        CollectEvents(current_, before);
+    }
     if (inTransition_) {
         double prevNext = Normalized(next_);
         if (!holdNext_) {
+            const double before = next_.time;
             next_.time = std::max(0.0, next_.time + step * states[next_.state].speed);
             transitionElapsed_ += std::fabs(step);
+            CollectEvents(next_, before);
         }
         if (transitionElapsed_ >= transitionDuration_) {
             current_ = next_;
@@ -283,6 +309,7 @@ void Animator::Advance(float dt) {
     holdCurrent_ = holdNext_ = false;
     if (!inTransition_) TryTransitions(prev, Normalized(current_));
     Pose();
+    events_.Fire(gameObject());
 }
 
 void Animator::Pose() {
@@ -290,11 +317,8 @@ void Animator::Pose() {
     auto sample = [&](const Playhead& p, float weight) {
         const AnimatorState& s = states[p.state];
         if (!s.clip) return;
-        WrapMode mode = s.loop
-                            ? (s.clip->wrapMode == WrapMode::PingPong ? WrapMode::PingPong : WrapMode::Loop)
-                            : WrapMode::ClampForever;
         pose_.Accumulate(*s.clip, bound_->stateCurveBindings[p.state],
-                         AnimationClip::WrapTime(p.time, s.clip->length, mode), weight);
+                         AnimationClip::WrapTime(p.time, s.clip->length, StateWrap(s)), weight);
     };
     pose_.Begin();
     float w = inTransition_ && transitionDuration_ > 0
@@ -303,6 +327,11 @@ void Animator::Pose() {
     sample(current_, 1 - w);
     if (inTransition_) sample(next_, w);
     pose_.Apply(true);
+    const Playhead& top = inTransition_ && w > 0.5f ? next_ : current_;
+    const AnimatorState& s = states[top.state];
+    if (s.clip && !properties_[top.state].empty())
+        properties_[top.state].Apply(*s.clip,
+                                     AnimationClip::WrapTime(top.time, s.clip->length, StateWrap(s)));
 }
 
 void Animator::Rebind() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipPlayback.h"
 #include "engine/anim/PoseBinding.h"
 #include "engine/core/Component.h"
 #include "engine/math/Mathf.h"
@@ -40,7 +41,8 @@ struct AnimatorStateInfo {
 // Plays an AnimatorController on the transforms below its object, stepped after every Update of the frame.
 // One layer. A disabled animator (or one on an inactive object) holds its pose, state and time.
 // Parameters set before the first frame apply to it. Play and CrossFade take effect at once: the state
-// reported right after the call is the one asked for.
+// reported right after the call is the one asked for. Both states of a transition fire their clips' events;
+// the active and colour tracks come from the state of the larger weight.
 class Animator : public Behaviour {
 public:
     std::shared_ptr<AnimatorController> controller;
@@ -117,6 +119,10 @@ private:
     bool TryTransitions(double prevNormalized, double normalized);
     void Begin(int state, float normalizedOffset, float duration);
     void Pose();
+    void Bind();
+    // The state's clip time runs as a loop (or ping-pong) when the state loops, else it holds its end.
+    static WrapMode StateWrap(const AnimatorState& s);
+    void CollectEvents(const Playhead& p, double before);
     void SetTriggerByName(const std::string& n) { SetTrigger(n); }
     void ResetTriggerByName(const std::string& n) { ResetTrigger(n); }
     void PlayByName(const std::string& n) { Play(n); }
@@ -130,6 +136,8 @@ private:
     bool holdCurrent_ = false, holdNext_ = false;
     bool needsBind_ = true;
     PoseBinding pose_;
+    std::vector<PropertyBinding> properties_;  // per state of the controller
+    ClipEventQueue events_;
     mutable std::vector<std::string> warned_;
     int systemSlot_ = -1;
 };

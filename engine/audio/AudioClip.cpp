@@ -1,11 +1,15 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "engine/audio/WavReader.h"
 #include "engine/core/Debug.h"
@@ -32,6 +36,7 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name) {
 }
 
 namespace {
+constexpr size_t kMaxSoundFileBytes = 64u << 20;
 constexpr int kSynthRate = 22050;
 constexpr float kMaxSynthSeconds = 60;
 
@@ -116,29 +121,98 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes,
     return Create(std::move(name), pcm.frequency, pcm.channels, std::move(pcm.samples));
 }
 
+namespace {
+// stb_vorbis trusts the comment header's lengths: a count it cannot allocate, or a length past the
+// packet, makes it write past its memory or walk a null list while cleaning up. So the comment packet
+// (the stream's second) is gathered from its pages and its lengths checked against it first.
+bool CommentsFit(const std::vector<uint8_t>& bytes) {
+    const uint8_t* d = bytes.data();
+    const size_t n = bytes.size();
+    std::vector<uint8_t> packet;
+    int index = 0;
+    for (size_t page = 0; page + 27 <= n;) {
+        if (std::memcmp(d + page, "OggS", 4) != 0) return false;
+        const size_t segments = d[page + 26];
+        size_t body = page + 27 + segments;
+        if (body > n) return false;
+        for (size_t i = 0; i < segments; ++i) {
+            const size_t len = d[page + 27 + i];
+            if (body + len > n) return false;
+            if (index == 1) packet.insert(packet.end(), d + body, d + body + len);
+            body += len;
+            if (len == 255) continue;
+            if (index++ == 0) continue;
+            // Type 3, "vorbis", the vendor string, then the comments, each a length and its bytes.
+            size_t at = 7;
+            auto u32 = [&](uint64_t& v) {
+                if (at + 4 > packet.size()) return false;
+                v = uint64_t(packet[at]) | uint64_t(packet[at + 1]) << 8 | uint64_t(packet[at + 2]) << 16 |
+                    uint64_t(packet[at + 3]) << 24;
+                at += 4;
+                return true;
+            };
+            uint64_t len32 = 0, count = 0;
+            if (packet.size() < 7 || packet[0] != 3 || !u32(len32) || len32 > packet.size() - at)
+                return false;
+            at += len32;
+            if (!u32(count) || count > (packet.size() - at) / 4) return false;
+            for (uint64_t c = 0; c < count; ++c) {
+                if (!u32(len32) || len32 > packet.size() - at) return false;
+                at += len32;
+            }
+            return true;
+        }
+        page = body;
+    }
+    return false;  // the stream ends before its comments do
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::vector<uint8_t>& bytes, std::string name,
                                               std::string& error) {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        error = "file too large";
+    if (bytes.size() > kMaxOggBytes) {
+        error =
+            "file of " + std::to_string(bytes.size()) + " bytes, more than " + std::to_string(kMaxOggBytes);
         return nullptr;
     }
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    int frames =
-        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded) {
-        std::free(decoded);
+    // The decoder allocates only from this block: a stream that asks for absurd tables fails inside it,
+    // and whatever a failed open leaves half built goes with the block (stb_vorbis's own clean-up of a
+    // failed open leaks and can free wild pointers).
+    if (!CommentsFit(bytes)) {
         error = "not a readable Ogg Vorbis stream";
         return nullptr;
     }
-    std::vector<int16_t> data;
-    if (channels >= 1 && channels <= 2 && rate > 0)
-        data.assign(decoded, decoded + static_cast<size_t>(frames) * channels);
-    std::free(decoded);
-    if (data.empty() && frames > 0) {
-        error = "unsupported " + std::to_string(channels) + " channels (only mono or stereo)";
+    std::unique_ptr<char[]> arena(new char[kOggDecoderBytes]);
+    const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(kOggDecoderBytes)};
+    int status = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, &alloc);
+    if (!v) {
+        error = "not a readable Ogg Vorbis stream";
         return nullptr;
     }
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const int channels = info.channels;
+    const int rate = static_cast<int>(std::min<unsigned>(info.sample_rate, 1u << 30));
+    if (channels < 1 || channels > 2 || rate < 1000 || rate > 192000) {
+        stb_vorbis_close(v);
+        error = "unsupported stream: " + std::to_string(channels) + " channels at " + std::to_string(rate) +
+                " Hz (mono or stereo, 1000 to 192000 Hz)";
+        return nullptr;
+    }
+    const size_t maxSamples = static_cast<size_t>(kMaxOggSeconds) * rate * channels;
+    std::vector<int16_t> data;
+    short chunk[4096];
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_short_interleaved(v, channels, chunk, 4096);
+        if (frames <= 0) break;
+        data.insert(data.end(), chunk, chunk + static_cast<size_t>(frames) * channels);
+        if (data.size() > maxSamples) {
+            stb_vorbis_close(v);
+            error = "longer than " + std::to_string(kMaxOggSeconds) + " seconds";
+            return nullptr;
+        }
+    }
+    stb_vorbis_close(v);
     return Create(std::move(name), rate, channels, std::move(data));
 }
 
@@ -156,6 +230,26 @@ std::string Stem(const std::string& label) {
     return s.substr(0, s.find_last_of('.'));
 }
 
+// A regular file of at most kMaxSoundFileBytes (a FIFO or a folder is refused, never waited on).
+bool ReadSoundFile(const std::string& fullPath, std::vector<uint8_t>& bytes, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fullPath, ec)) {
+        error = std::filesystem::exists(fullPath, ec) ? "not a regular file" : "cannot open file";
+        return false;
+    }
+    if (std::filesystem::file_size(fullPath, ec) > kMaxSoundFileBytes) {
+        error = "file larger than " + std::to_string(kMaxSoundFileBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) {
+        error = "cannot open file";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
 std::shared_ptr<AudioClip> LoadSound(const std::string& fullPath) {
     const std::string label = Assets::Label(fullPath);
     std::string error;
@@ -164,12 +258,8 @@ std::shared_ptr<AudioClip> LoadSound(const std::string& fullPath) {
         clip = AudioClip::Synthesize(label, error);
         if (!clip) error = error.substr(error.find(": ") + 2);
     } else {
-        std::ifstream in(fullPath, std::ios::binary);
-        if (!in) {
-            error = "cannot open file";
-        } else {
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes;
+        if (ReadSoundFile(fullPath, bytes, error)) {
             if (EndsWith(label, ".wav"))
                 clip = AudioClip::FromWav(bytes, Stem(label), error);
             else if (EndsWith(label, ".ogg"))

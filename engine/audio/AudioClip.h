@@ -36,6 +36,11 @@ public:
     // Decodes a whole file held in memory; `name` names the clip. Null with `error` set when refused.
     static std::shared_ptr<AudioClip> FromWav(const std::vector<uint8_t>& bytes, std::string name,
                                               std::string& error);
+    // Ogg Vorbis, mono or stereo: at most kMaxOggBytes of file and kMaxOggSeconds of sound, decoded
+    // within kOggDecoderBytes of decoder memory.
+    static constexpr size_t kMaxOggBytes = 32u << 20;
+    static constexpr int kMaxOggSeconds = 300;
+    static constexpr size_t kOggDecoderBytes = 2u << 20;
     static std::shared_ptr<AudioClip> FromOgg(const std::vector<uint8_t>& bytes, std::string name,
                                               std::string& error);
 };

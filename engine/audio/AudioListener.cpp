@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/WorldReset.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace ls {
@@ -14,5 +15,12 @@ void AudioListener::OnEnable() {
 void AudioListener::OnDisable() {
     if (auto* s = AudioSystem::Get()) s->RemoveListener(this);
 }
+
+namespace {
+const bool kReset = RegisterWorldReset([] {
+    AudioListener::volume = 1;
+    AudioListener::pause = false;
+});
+}  // namespace
 
 }  // namespace ls

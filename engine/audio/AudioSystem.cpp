@@ -49,7 +49,7 @@ AudioSystem::AudioSystem(bool headless) {
     if (kind == AudioBackendKind::OpenAL) {
         std::string error;
         device_ = OpenALBackend::Open(error);
-        if (!device_) Debug::Log("audio: " + error + "; sounds are silent");
+        if (!device_) Debug::Log(error + "; sounds are silent");
     }
 }
 

@@ -51,7 +51,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    friend class SceneLoader;
+    friend class ObjectTree;
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool awoken_ = false;
@@ -97,8 +97,16 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     // Each contact of a character controller's Move, during the move.
     virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
-    // Application focus changes and quitting.
+    // With true when the application stops running in front of the player (the window is minimised, or
+    // a full-screen overlay such as an ad covers the game: see World::SetCoveredByOverlay), with false
+    // when it comes back. Only on a change, to live behaviours, in creation order, at once (also while
+    // the time scale is 0). Save progress here: a phone may end a paused game without another call.
     virtual void OnApplicationPause(bool) {}
+    // With false when the application loses the input focus (another window, or a full-screen overlay),
+    // with true when it gets it back. Only on a change, to live behaviours, in creation order; going away
+    // focus comes before pause, coming back pause comes before focus.
+    virtual void OnApplicationFocus(bool) {}
+    // Quitting.
     virtual void OnApplicationQuit() {}
 
     // Delayed calls of this behaviour's own operations by name, in game time. They keep running while the

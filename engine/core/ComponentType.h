@@ -71,6 +71,7 @@ HookMask ComputeHooks() {
         LS_HOOK_CHECK(OnCollisionEnter, void(const Collision&))
         LS_HOOK_CHECK(OnControllerColliderHit, void(const ControllerColliderHit&))
         LS_HOOK_CHECK(OnApplicationPause, void(bool))
+        LS_HOOK_CHECK(OnApplicationFocus, void(bool))
         LS_HOOK_CHECK(OnApplicationQuit, void())
 #undef LS_HOOK_CHECK
     }

@@ -16,6 +16,11 @@ GameObject::GameObject(std::string name) {
 
 GameObject::~GameObject() = default;
 
+void GameObject::MarkTemplate() {
+    dormant_ = true;
+    for (auto& c : components_) c->dormant_ = true;
+}
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return World::Get().CreateObject(std::move(name), parent);
 }
@@ -141,12 +146,16 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    World* w = World::TryGet();
-    if (!w) return out;
-    Tag t(tag);
-    for (const auto& go : w->objects())
-        if (!go->dead_ && go->activeInHierarchy_ && go->tag_ == t) out.push_back(go.get());
+    FindGameObjectsWithTag(Tag(tag), out);
     return out;
+}
+
+int GameObject::FindGameObjectsWithTag(const Tag& tag, std::vector<GameObject*>& out) {
+    out.clear();
+    if (World* w = World::TryGet())
+        for (const auto& go : w->objects())
+            if (!go->dead_ && go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go.get());
+    return static_cast<int>(out.size());
 }
 
 }  // namespace ls

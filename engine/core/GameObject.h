@@ -24,6 +24,7 @@ public:
     const std::string& tag() const { return tag_.str(); }
     const Tag& tagId() const { return tag_; }
     void setTag(std::string_view t) { tag_ = Tag(t); }
+    void setTag(const Tag& t) { tag_ = t; }
     bool CompareTag(std::string_view t) const { return tag_.str() == t; }
     bool CompareTag(const Tag& t) const { return tag_ == t; }
     int layer() const { return layer_; }
@@ -56,9 +57,16 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        GetComponents<T>(out);
         return out;
+    }
+    // The forms filling `out` (cleared first) allocate nothing once it is big enough; they return the count.
+    template <class T>
+    int GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        for (const auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->dead_) out.push_back(p);
+        return static_cast<int>(out.size());
     }
     // Self first, then children depth-first; active objects only unless asked.
     template <class T>
@@ -74,6 +82,12 @@ public:
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
+    }
+    template <class T>
+    int GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
+        return static_cast<int>(out.size());
     }
     // Self first, then each parent.
     template <class T>
@@ -99,12 +113,20 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // Fills `out` (cleared first) and returns the count; allocates nothing once `out` is big enough, so
+    // per-frame counts cost no memory.
+    static int FindGameObjectsWithTag(const Tag& tag, std::vector<GameObject*>& out);
+    static int FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+        return FindGameObjectsWithTag(Tag(tag), out);
+    }
 
 private:
     friend class World;
-    friend class SceneLoader;
+    friend class ObjectTree;
     friend class Transform;
     explicit GameObject(std::string name);
+    // Makes this new object part of a template: copied from, never run.
+    void MarkTemplate();
     void Attach(std::unique_ptr<Component> c, const ComponentType* type);
     void UpdateActiveInHierarchy(bool parentActive);
     int DeliverMessage(std::string_view method, const MessageArg& arg);
@@ -112,7 +134,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->dead_) out.push_back(p);
         for (Transform* ch : transform_->children())
             ch->gameObject()->template CollectInChildren<T>(out, includeInactive);
     }

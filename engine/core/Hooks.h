@@ -21,6 +21,7 @@ enum class Hook : uint8_t {
     OnCollisionEnter,
     OnControllerColliderHit,
     OnApplicationPause,
+    OnApplicationFocus,
     OnApplicationQuit,
     Count
 };

@@ -6,6 +6,9 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonAsset.h"
+#include "engine/core/ObjectHeader.h"
+#include "engine/core/ObjectTree.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Codec.h"
 
@@ -22,9 +25,9 @@ const std::set<std::string, std::less<>> kObjectKeys = {"name",       "id",     
 }  // namespace
 
 struct SceneLoader::FileState {
+    FileState(std::string f, ObjectTree t) : file(std::move(f)), tree(t) {}
     std::string file;
-    bool dormant = false;
-    std::vector<std::unique_ptr<GameObject>>* store = nullptr;
+    ObjectTree tree;  // live objects, or a template's
     std::unordered_map<std::string, GameObject*> ids;
     std::vector<Pending> pending;
     std::vector<GameObject*> roots;
@@ -68,168 +71,84 @@ private:
     World& world_;
     const std::unordered_map<std::string, GameObject*>& ids_;
 };
-
-bool ReadVector(const Json& j, Vector3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
 }  // namespace
 
-GameObject* SceneLoader::NewObject(const std::string& name, GameObject* parent, FileState& fs) {
-    if (!fs.dormant) return world_.CreateObject(name, parent ? parent->transform() : nullptr);
-    auto go = std::unique_ptr<GameObject>(new GameObject(name));
-    GameObject* raw = go.get();
-    raw->dormant_ = true;
-    raw->transform_->dormant_ = true;
-    fs.store->push_back(std::move(go));
-    if (parent) {
-        raw->transform_->parent_ = parent->transform_;
-        parent->transform_->children_.push_back(raw->transform_);
-    }
-    raw->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy() : true);
-    return raw;
+void SceneLoader::CheckKeys(const Json& j, const std::string& path, FileState& fs) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!kObjectKeys.count(it.key())) fs.Fail(path, "unknown key \"" + it.key() + "\"");
 }
 
-GameObject* SceneLoader::CloneTemplate(const GameObject* tpl, GameObject* parent, FileState& fs) {
-    GameObject* copy = NewObject(tpl->name(), parent, fs);
-    copy->tag_ = tpl->tag_;
-    copy->layer_ = tpl->layer_;
-    Transform* t = copy->transform();
-    t->setLocalPosition(tpl->transform()->localPosition());
-    t->setLocalRotation(tpl->transform()->localRotation());
-    t->setLocalScale(tpl->transform()->localScale());
-    if (!tpl->activeSelf()) copy->SetActive(false);
-    return copy;
+GameObject* SceneLoader::MakeObject(const Json& j, const ObjectHeader& header, GameObject* parent,
+                                    const std::string& path, FileState& fs) {
+    if (!j.contains("template")) return fs.tree.NewObject(header.name, parent);
+    // An instance of a template: a copy of it, with this entry's values on top.
+    if (!j["template"].is_string()) fs.Fail(path, "\"template\" must be a path");
+    std::string err;
+    GameObject* tpl = world_.LoadTemplate(j["template"].get<std::string>(), err);
+    if (!tpl) fs.Fail(path, err);
+    return fs.tree.Copy(*tpl, parent);
+}
+
+void SceneLoader::RegisterId(const Json& j, GameObject* go, const std::string& path, FileState& fs) {
+    if (!j.contains("id")) return;
+    if (!j["id"].is_string()) fs.Fail(path, "\"id\" must be a string");
+    std::string id = j["id"].get<std::string>();
+    if (!fs.ids.emplace(id, go).second) fs.Fail(path, "id \"" + id + "\" is used twice");
+}
+
+void SceneLoader::AddComponents(const Json& j, GameObject* go, const std::string& path, FileState& fs) {
+    if (!j.contains("components")) return;
+    const Json& comps = j["components"];
+    if (!comps.is_array()) fs.Fail(path, "\"components\" must be an array");
+    for (const Json& cj : comps) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            fs.Fail(path, "each component needs a \"type\"");
+        std::string typeName = cj["type"].get<std::string>();
+        const ComponentType* type = ComponentType::Find(typeName);
+        if (!type) fs.Fail(path, "unknown component type \"" + typeName + "\"");
+        if (typeName == "Transform") fs.Fail(path, "the transform is set by position, rotation and scale");
+        Component* c = nullptr;
+        if (j.contains("template")) {
+            // Overrides go to the instance's own component of that type when it has one.
+            for (const auto& existing : go->components())
+                if (&existing->type() == type) {
+                    c = existing.get();
+                    break;
+                }
+        }
+        if (!c) {
+            if (!type->create) fs.Fail(path, "component type \"" + typeName + "\" cannot be created");
+            c = go->AddComponent(*type);
+        }
+        if (cj.contains("enabled")) {
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!cj["enabled"].is_boolean() || !b)
+                fs.Fail(path, typeName + ".enabled: expected true or false");
+            b->setEnabled(cj["enabled"].get<bool>());
+        }
+        fs.pending.push_back({c, &cj, path});
+    }
 }
 
 GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const std::string& parentPath,
                                      FileState& fs) {
     if (!j.is_object()) fs.Fail(parentPath, "an object must be a JSON object");
-    std::string name =
-        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
-    std::string path = parentPath + "/" + name;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (!kObjectKeys.count(it.key())) fs.Fail(path, "unknown key \"" + it.key() + "\"");
-    if (j.contains("name") && !j["name"].is_string()) fs.Fail(path, "\"name\" must be a string");
+    ObjectHeader header;
+    std::string headerError;
+    const bool headerOk = header.Read(j, headerError);
+    const std::string path = parentPath + "/" + header.name;
+    if (!headerOk) fs.Fail(path, headerError);
+    CheckKeys(j, path, fs);
 
-    GameObject* go = nullptr;
-    if (j.contains("template")) {
-        // An instance of a template: a copy of it, with this entry's values on top.
-        if (!j["template"].is_string()) fs.Fail(path, "\"template\" must be a path");
-        std::string err;
-        GameObject* tpl = world_.LoadTemplate(j["template"].get<std::string>(), err);
-        if (!tpl) fs.Fail(path, err);
-        if (fs.dormant) {
-            // Templates holding templates copy them dormant, component by component.
-            CopyContext ctx;
-            std::vector<std::pair<const Component*, Component*>> pairs;
-            std::function<GameObject*(const GameObject*, GameObject*)> clone = [&](const GameObject* s,
-                                                                                   GameObject* p) {
-                GameObject* d = CloneTemplate(s, p, fs);
-                ctx.map[s] = d;
-                ctx.map[s->transform()] = d->transform();
-                for (size_t i = 1; i < s->components().size(); ++i) {
-                    const Component* sc = s->components()[i].get();
-                    if (!sc->type().create) continue;
-                    Component* dc = d->AddComponent(sc->type());
-                    if (auto* sb = dynamic_cast<const Behaviour*>(sc))
-                        static_cast<Behaviour*>(dc)->setEnabled(sb->enabled());
-                    ctx.map[sc] = dc;
-                    pairs.emplace_back(sc, dc);
-                }
-                for (Transform* ch : s->transform()->children()) clone(ch->gameObject(), d);
-                return d;
-            };
-            go = clone(tpl, parent);
-            for (auto& [s, d] : pairs)
-                for (const auto& f : s->type().fields)
-                    f->Copy(s->type().constSelf(s), d->type().self(d), ctx);
-        } else {
-            go = world_.Instantiate(tpl, parent ? parent->transform() : nullptr);
-            go->setName(tpl->name());
-        }
-        if (j.contains("name")) go->setName(name);
-    } else {
-        go = NewObject(name, parent, fs);
-    }
+    GameObject* go = MakeObject(j, header, parent, path, fs);
     if (!parent) fs.roots.push_back(go);
-
-    if (j.contains("id")) {
-        if (!j["id"].is_string()) fs.Fail(path, "\"id\" must be a string");
-        std::string id = j["id"].get<std::string>();
-        if (!fs.ids.emplace(id, go).second) fs.Fail(path, "id \"" + id + "\" is used twice");
-    }
-    if (j.contains("tag")) {
-        if (!j["tag"].is_string()) fs.Fail(path, "\"tag\" must be a string");
-        go->setTag(j["tag"].get<std::string>());
-    }
-    if (j.contains("layer")) {
-        const Json& l = j["layer"];
-        int layer = -1;
-        if (l.is_number_integer()) layer = l.get<int>();
-        if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
-        if (layer < 0 || layer > 31) fs.Fail(path, "\"layer\" must be a layer number (0-31) or name");
-        go->layer_ = layer;
-    }
-    Vector3 v;
-    if (j.contains("position")) {
-        if (!ReadVector(j["position"], v)) fs.Fail(path, "\"position\" must be [x, y, z]");
-        go->transform()->setLocalPosition(v);
-    }
-    if (j.contains("rotation")) {
-        ReadContext rc;
-        Quaternion q;
-        if (!FieldCodec<Quaternion>::Read(j["rotation"], q, rc)) fs.Fail(path, "\"rotation\": " + rc.error);
-        go->transform()->setLocalRotation(q);
-    }
-    if (j.contains("scale")) {
-        if (!ReadVector(j["scale"], v)) fs.Fail(path, "\"scale\" must be [x, y, z]");
-        go->transform()->setLocalScale(v);
-    }
-    if (j.contains("components")) {
-        const Json& comps = j["components"];
-        if (!comps.is_array()) fs.Fail(path, "\"components\" must be an array");
-        for (const Json& cj : comps) {
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                fs.Fail(path, "each component needs a \"type\"");
-            std::string typeName = cj["type"].get<std::string>();
-            const ComponentType* type = ComponentType::Find(typeName);
-            if (!type) fs.Fail(path, "unknown component type \"" + typeName + "\"");
-            if (typeName == "Transform")
-                fs.Fail(path, "the transform is set by position, rotation and scale");
-            Component* c = nullptr;
-            if (j.contains("template")) {
-                // Overrides go to the instance's own component of that type when it has one.
-                for (const auto& existing : go->components())
-                    if (&existing->type() == type) {
-                        c = existing.get();
-                        break;
-                    }
-            }
-            if (!c) {
-                if (!type->create) fs.Fail(path, "component type \"" + typeName + "\" cannot be created");
-                c = go->AddComponent(*type);
-            }
-            if (cj.contains("enabled")) {
-                auto* b = dynamic_cast<Behaviour*>(c);
-                if (!cj["enabled"].is_boolean() || !b)
-                    fs.Fail(path, typeName + ".enabled: expected true or false");
-                b->setEnabled(cj["enabled"].get<bool>());
-            }
-            fs.pending.push_back({c, &cj, path});
-        }
-    }
+    RegisterId(j, go, path, fs);
+    // A template instance keeps the template's values where the entry gives none.
+    header.ApplyTo(*go);
+    AddComponents(j, go, path, fs);
     if (j.contains("children")) {
         if (!j["children"].is_array()) fs.Fail(path, "\"children\" must be an array");
         for (const Json& ch : j["children"]) BuildObject(ch, go, path, fs);
-    }
-    if (j.contains("active")) {
-        if (!j["active"].is_boolean()) fs.Fail(path, "\"active\" must be true or false");
-        if (!j["active"].get<bool>()) go->SetActive(false);
     }
     return go;
 }
@@ -255,8 +174,7 @@ bool SceneLoader::ApplyFields(FileState& fs) {
 
 bool SceneLoader::BuildDocument(const Json& doc, const std::string& label, std::vector<GameObject*>& created,
                                 Json& settings, std::string& error) {
-    FileState fs;
-    fs.file = label;
+    FileState fs(label, ObjectTree(world_));
     try {
         if (!doc.is_object()) fs.Fail("", "a scene must be a JSON object");
         for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -300,9 +218,9 @@ bool SceneLoader::BuildScene(const std::string& name, std::vector<GameObject*>& 
     }
     std::string text;
     if (!Assets::ReadText(path, text, error)) return false;
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": malformed JSON";
+    Json doc;
+    if (!ParseJsonText(text, doc, error)) {
+        error = path + ": " + error;
         return false;
     }
     if (doc.contains("name") && doc["name"].is_string() && index < 0)
@@ -314,24 +232,18 @@ GameObject* SceneLoader::BuildTemplate(const std::string& path,
                                        std::vector<std::unique_ptr<GameObject>>& store, std::string& error) {
     std::string text;
     if (!Assets::ReadText(path, text, error)) return nullptr;
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": malformed JSON";
+    Json doc;
+    if (!ParseJsonText(text, doc, error)) {
+        error = path + ": " + error;
         return nullptr;
     }
-    FileState fs;
-    fs.file = path;
-    fs.dormant = true;
-    fs.store = &store;
-    size_t before = store.size();
+    FileState fs(path, ObjectTree(world_, store));
     try {
         GameObject* root = BuildObject(doc, nullptr, "", fs);
         ApplyFields(fs);
         return root;
     } catch (const LoadError& e) {
         error = e.message;
-        // A refused template leaves nothing behind.
-        store.resize(before);
         return nullptr;
     }
 }

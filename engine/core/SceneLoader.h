@@ -11,6 +11,7 @@ namespace ls {
 class World;
 class GameObject;
 class Component;
+struct ObjectHeader;
 
 // Builds object trees from scene and template files. A file is refused as a whole, with one line naming
 // the file, the object path and the field, when anything in it is wrong.
@@ -24,7 +25,7 @@ public:
     // A scene document already parsed; `label` names it in errors.
     bool BuildDocument(const Json& doc, const std::string& label, std::vector<GameObject*>& created,
                        Json& settings, std::string& error);
-    // A template: one object tree, kept dormant in `store`.
+    // A template: one object tree, its objects owned by `store`.
     GameObject* BuildTemplate(const std::string& path, std::vector<std::unique_ptr<GameObject>>& store,
                               std::string& error);
 
@@ -35,10 +36,14 @@ private:
         std::string objectPath;
     };
     struct FileState;
+    // One object entry and its children, in phases.
     GameObject* BuildObject(const Json& j, GameObject* parent, const std::string& parentPath, FileState& fs);
-    GameObject* NewObject(const std::string& name, GameObject* parent, FileState& fs);
+    void CheckKeys(const Json& j, const std::string& path, FileState& fs);
+    GameObject* MakeObject(const Json& j, const ObjectHeader& header, GameObject* parent,
+                           const std::string& path, FileState& fs);
+    void RegisterId(const Json& j, GameObject* go, const std::string& path, FileState& fs);
+    void AddComponents(const Json& j, GameObject* go, const std::string& path, FileState& fs);
     bool ApplyFields(FileState& fs);
-    GameObject* CloneTemplate(const GameObject* tpl, GameObject* parent, FileState& fs);
 
     World& world_;
 };

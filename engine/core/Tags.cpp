@@ -9,9 +9,14 @@
 namespace ls {
 
 namespace {
+// Looks names up by view, so finding a known tag allocates nothing.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 struct TagTable {
     std::deque<std::string> names{"Untagged"};  // stable addresses for str()
-    std::unordered_map<std::string, uint32_t> ids{{"Untagged", 0}};
+    std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids{{"Untagged", 0}};
     std::mutex mutex;
 };
 TagTable& Tags() {
@@ -44,7 +49,7 @@ const std::array<std::string, 32>& LayerNames() {
 Tag::Tag(std::string_view s) {
     TagTable& t = Tags();
     std::lock_guard<std::mutex> lock(t.mutex);
-    auto it = t.ids.find(std::string(s));
+    auto it = t.ids.find(s);
     if (it != t.ids.end()) {
         id_ = it->second;
         return;

@@ -37,23 +37,17 @@ double Time::ReadRealtimeClock() {
 }
 
 void Time::SetTimeScale(float scale) {
-    timeScale = scale > 0 ? scale : 0;
+    state_.timeScale = scale > 0 ? scale : 0;
 }
 void Time::SetFixedDeltaTime(float step) {
-    if (step > 0) fixedDeltaTime = step;
+    if (step > 0) state_.fixedDeltaTime = step;
 }
 void Time::SetMaximumDeltaTime(float seconds) {
-    if (seconds > 0) maximumDeltaTime = seconds;
+    if (seconds > 0) state_.maximumDeltaTime = seconds;
 }
 
 void Time::Reset() {
-    time = deltaTime = unscaledDeltaTime = unscaledTime = fixedTime = 0;
-    fixedDeltaTime = fixedUnscaledDeltaTime = 0.02f;
-    maximumDeltaTime = 1.0f / 3.0f;
-    timeScale = 1;
-    realtimeSinceStartup = 0;
-    frameCount = 0;
-    inFixedTimeStep = false;
+    state_ = detail::TimeState{};
 }
 
 }  // namespace ls

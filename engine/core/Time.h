@@ -4,21 +4,46 @@
 
 namespace ls {
 
-// Game time and real time. The engine advances these once per frame; game code may write timeScale,
-// fixedDeltaTime and maximumDeltaTime, and only reads the rest.
-struct Time {
-    static inline float time = 0;       // scaled game seconds since start
-    static inline float deltaTime = 0;  // scaled; equals fixedDeltaTime inside a physics step
-    static inline float unscaledDeltaTime = 0;
-    static inline float unscaledTime = 0;
-    static inline float fixedTime = 0;           // game time of the last physics step
-    static inline float fixedDeltaTime = 0.02f;  // length of one physics step
-    static inline float fixedUnscaledDeltaTime = 0.02f;
-    static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static inline float timeScale = 1;             // 0 stops game time and physics steps
-    static inline float realtimeSinceStartup = 0;  // never scaled, never paused
-    static inline int frameCount = 0;
-    static inline bool inFixedTimeStep = false;
+class World;
+
+namespace detail {
+// The values of Time, written only by the engine's frame.
+struct TimeState {
+    float time = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float unscaledTime = 0;
+    float fixedTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float fixedUnscaledDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    float timeScale = 1;
+    float realtimeSinceStartup = 0;
+    int frameCount = 0;
+    bool inFixedTimeStep = false;
+};
+}  // namespace detail
+
+// Game time and real time. The engine advances these once per frame; everyone else reads them
+// (`Time::deltaTime` reads as a float) and changes the three settings game code may change only through
+// SetTimeScale, SetFixedDeltaTime and SetMaximumDeltaTime.
+class Time {
+    static inline detail::TimeState state_;
+    friend class World;
+
+public:
+    static inline const float& time = state_.time;            // scaled game seconds since start
+    static inline const float& deltaTime = state_.deltaTime;  // scaled; fixedDeltaTime inside a physics step
+    static inline const float& unscaledDeltaTime = state_.unscaledDeltaTime;
+    static inline const float& unscaledTime = state_.unscaledTime;
+    static inline const float& fixedTime = state_.fixedTime;            // game time of the last physics step
+    static inline const float& fixedDeltaTime = state_.fixedDeltaTime;  // length of one physics step
+    static inline const float& fixedUnscaledDeltaTime = state_.fixedUnscaledDeltaTime;
+    static inline const float& maximumDeltaTime = state_.maximumDeltaTime;
+    static inline const float& timeScale = state_.timeScale;  // 0 stops game time and physics steps
+    static inline const float& realtimeSinceStartup = state_.realtimeSinceStartup;  // never scaled or paused
+    static inline const int& frameCount = state_.frameCount;
+    static inline const bool& inFixedTimeStep = state_.inFixedTimeStep;
 
     // Wall-clock date as seconds since 1970 (UTC). Injectable so date-based expiry is testable.
     static int64_t Now();
@@ -28,10 +53,11 @@ struct Time {
     static void SetRealtimeClock(Clock c);
     static void SetWallClock(std::function<int64_t()> c);
     static double ReadRealtimeClock();
+    // Every value back to its default (a new World).
     static void Reset();
 
-    // The settings game code may change. Writes go through these, so the engine can keep the rest
-    // read-only and refuse values it cannot step with.
+    // The settings game code may change, refusing values the engine cannot step with: a negative time
+    // scale reads as 0; a step or longest frame of 0 or less (or not a number) is ignored.
     static void SetTimeScale(float scale);
     static void SetFixedDeltaTime(float step);
     static void SetMaximumDeltaTime(float seconds);

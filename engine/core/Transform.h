@@ -78,7 +78,6 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    friend class SceneLoader;
     void MarkDirty();
     void UpdateWorld() const;
 

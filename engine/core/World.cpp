@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/ObjectTree.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldReset.h"
 
 namespace ls {
 
@@ -22,6 +24,7 @@ World::World(const WorldOptions& options) : options_(options) {
     current_ = this;
     RoutineScheduler::current = nullptr;
     Time::Reset();
+    RunWorldResets();
     Random::InitState(options_.seed);
     wallClock_ = options_.startDate;
     if (options_.headless) {
@@ -214,49 +217,6 @@ void World::DontDestroyOnLoad(GameObject* go) {
 // ---------------------------------------------------------------------------------------------------------
 // Copies
 
-GameObject* World::CloneTree(const GameObject* src, Transform* parent, CopyContext& ctx,
-                             std::vector<std::pair<const Component*, Component*>>& pairs) {
-    auto go = std::unique_ptr<GameObject>(new GameObject(src->name()));
-    GameObject* dst = go.get();
-    objects_.push_back(std::move(go));
-    dst->tag_ = src->tag_;
-    dst->layer_ = src->layer_;
-    dst->activeSelf_ = src->activeSelf_;
-    if (parent) {
-        dst->transform_->parent_ = parent;
-        parent->children_.push_back(dst->transform_);
-    }
-    Transform* t = dst->transform_;
-    t->localPosition_ = src->transform_->localPosition_;
-    t->localRotation_ = src->transform_->localRotation_;
-    t->localScale_ = src->transform_->localScale_;
-    t->dirty_ = true;
-    dst->activeInHierarchy_ = dst->activeSelf_ && (parent ? parent->gameObject()->activeInHierarchy_ : true);
-    ctx.map[src] = dst;
-    ctx.map[src->transform_] = dst->transform_;
-    for (size_t i = 1; i < src->components_.size(); ++i) {
-        const Component* sc = src->components_[i].get();
-        if (sc->dead_) continue;
-        const ComponentType& type = *sc->type_;
-        if (!type.create) {
-            Debug::LogError("Cannot copy component " + type.name + " of " + src->name());
-            continue;
-        }
-        auto c = type.create();
-        Component* dc = c.get();
-        if (auto* sb = dynamic_cast<const Behaviour*>(sc))
-            static_cast<Behaviour*>(dc)->enabled_ = sb->enabled_;
-        dst->Attach(std::move(c), &type);
-        ctx.map[sc] = dc;
-        pairs.emplace_back(sc, dc);
-    }
-    for (Transform* ch : src->transform_->children_) {
-        if (ch->gameObject()->dead_) continue;
-        CloneTree(ch->gameObject(), dst->transform_, ctx, pairs);
-    }
-    return dst;
-}
-
 GameObject* World::Instantiate(const GameObject* original, Transform* parent) {
     return CopyObject(original, parent, nullptr, nullptr);
 }
@@ -272,17 +232,10 @@ GameObject* World::CopyObject(const GameObject* original, Transform* parent, con
         Debug::LogError("The Object you want to instantiate is null.");
         return nullptr;
     }
-    CopyContext ctx;
-    std::vector<std::pair<const Component*, Component*>> pairs;
+    // Woken at the end of the batch, with the copy's pose and name in place.
     BeginBatch();
-    GameObject* root = CloneTree(original, parent, ctx, pairs);
+    GameObject* root = ObjectTree(*this).Copy(*original, parent ? parent->gameObject() : nullptr);
     if (position) root->transform()->SetPositionAndRotation(*position, *rotation);
-    for (auto& [s, d] : pairs) {
-        const ComponentType& type = *s->type_;
-        const void* ss = type.constSelf(s);
-        void* ds = type.self(d);
-        for (const auto& f : type.fields) f->Copy(ss, ds, ctx);
-    }
     root->setName(original->name() + "(Clone)");
     EndBatch();
     return root;
@@ -442,7 +395,59 @@ void World::RunInvokes() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Application state
+
+void World::SetMinimised(bool minimised) {
+    minimised_ = minimised;
+    UpdateApplicationState();
+}
+void World::SetWindowFocus(bool focused) {
+    windowFocused_ = focused;
+    UpdateApplicationState();
+}
+void World::SetCoveredByOverlay(bool covered) {
+    covered_ = covered;
+    UpdateApplicationState();
+}
+
+void World::UpdateApplicationState() {
+    const bool paused = minimised_ || covered_;
+    const bool focused = windowFocused_ && !covered_;
+    // Going away the focus goes first; coming back the pause ends first.
+    if (focused_ && !focused) DispatchApplicationHook(Hook::OnApplicationFocus, focused_ = false);
+    if (paused_ != paused) DispatchApplicationHook(Hook::OnApplicationPause, paused_ = paused);
+    if (!focused_ && focused) DispatchApplicationHook(Hook::OnApplicationFocus, focused_ = true);
+}
+
+void World::DispatchApplicationHook(Hook hook, bool value) {
+    // By index: a hook may create objects (they hear the next change) or destroy them (end of frame).
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->dead_) continue;
+        for (size_t k = 0; k < go->components_.size(); ++k) {
+            auto* b = dynamic_cast<Behaviour*>(go->components_[k].get());
+            if (!b || !b->live_ || b->dead_ || !b->type_->Has(hook)) continue;
+            if (hook == Hook::OnApplicationPause)
+                b->OnApplicationPause(value);
+            else
+                b->OnApplicationFocus(value);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // The frame
+
+namespace {
+// Destroy without delay was asked for the component, its object or an object above.
+bool DestroyRequested(const Component* c) {
+    if (c->isPendingDestroy()) return true;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject()->isPendingDestroy()) return true;
+    return false;
+}
+}  // namespace
 
 void World::RunStarts() {
     if (startQueue_.empty()) return;
@@ -455,6 +460,8 @@ void World::RunStarts() {
             waiting.push_back(b);
             continue;
         }
+        // Destroyed before its first frame (a duplicate singleton in Awake): it never starts.
+        if (DestroyRequested(b)) continue;
         b->started_ = true;
         b->startQueued_ = false;
         b->runnable_ = true;
@@ -486,7 +493,7 @@ void World::Dispatch() {
 void World::RunPhysicsSteps() {
     const float scaled = Time::deltaTime;
     accumulator_ += scaled;
-    if (Time::fixedDeltaTime <= 0) Time::fixedDeltaTime = 0.02f;
+    if (Time::fixedDeltaTime <= 0) Time::state_.fixedDeltaTime = 0.02f;
     int maxSteps =
         std::max(1, static_cast<int>(std::ceil(Time::maximumDeltaTime / Time::fixedDeltaTime)) + 1);
     int steps = 0;
@@ -495,32 +502,32 @@ void World::RunPhysicsSteps() {
         accumulator_ -= fdt;
         fixedTime_ += fdt;
         ++steps;
-        Time::inFixedTimeStep = true;
-        Time::deltaTime = fdt;
-        Time::fixedTime = static_cast<float>(fixedTime_);
-        Time::fixedUnscaledDeltaTime = Time::timeScale > 0 ? fdt / Time::timeScale : fdt;
+        Time::state_.inFixedTimeStep = true;
+        Time::state_.deltaTime = fdt;
+        Time::state_.fixedTime = static_cast<float>(fixedTime_);
+        Time::state_.fixedUnscaledDeltaTime = Time::timeScale > 0 ? fdt / Time::timeScale : fdt;
         Dispatch<Hook::FixedUpdate>();
         for (auto& [o, s] : subsystems_) s->PhysicsStep(fdt);
         routines_.RunFixed();
-        Time::inFixedTimeStep = false;
+        Time::state_.inFixedTimeStep = false;
     }
     if (steps >= maxSteps) accumulator_ = 0;  // do not spiral after a long frame
-    Time::deltaTime = scaled;
+    Time::state_.deltaTime = scaled;
 }
 
 void World::Frame(float unscaledDelta) {
     if (!(unscaledDelta >= 0) || !std::isfinite(unscaledDelta)) unscaledDelta = 0;
-    ++Time::frameCount;
+    ++Time::state_.frameCount;
     realTime_ = options_.headless ? realTime_ + unscaledDelta : Time::ReadRealtimeClock();
-    Time::realtimeSinceStartup = static_cast<float>(realTime_);
-    Time::unscaledDeltaTime = unscaledDelta;
+    Time::state_.realtimeSinceStartup = static_cast<float>(realTime_);
+    Time::state_.unscaledDeltaTime = unscaledDelta;
     unscaledTime_ += unscaledDelta;
-    Time::unscaledTime = static_cast<float>(unscaledTime_);
+    Time::state_.unscaledTime = static_cast<float>(unscaledTime_);
     float scale = std::max(0.0f, Time::timeScale);
     float dt = std::min(unscaledDelta, Time::maximumDeltaTime) * scale;
     time_ += dt;
-    Time::time = static_cast<float>(time_);
-    Time::deltaTime = dt;
+    Time::state_.time = static_cast<float>(time_);
+    Time::state_.deltaTime = dt;
 
     // 1
     std::vector<std::function<void()>> queued;
@@ -639,10 +646,14 @@ GameObject* World::LoadTemplate(const std::string& path, std::string& error) {
         return nullptr;
     }
     templatesLoading_.push_back(path);
+    // Built apart and kept only when whole: a refused template leaves nothing behind, and the templates
+    // it loaded on the way stay.
+    std::vector<std::unique_ptr<GameObject>> built;
     SceneLoader loader(*this);
-    GameObject* root = loader.BuildTemplate(path, templates_, error);
+    GameObject* root = loader.BuildTemplate(path, built, error);
     templatesLoading_.pop_back();
     if (!root) return nullptr;
+    for (auto& g : built) templates_.push_back(std::move(g));
     templateByPath_[path] = root;
     return root;
 }

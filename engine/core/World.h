@@ -80,12 +80,19 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType<T>(out, includeInactive);
+        return out;
+    }
+    // Fills `out` (cleared first) and returns the count; allocates nothing once `out` is big enough.
+    template <class T>
+    int FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (const auto& go : objects_) {
             if (go->dead_ || (!includeInactive && !go->activeInHierarchy())) continue;
             for (const auto& c : go->components())
                 if (auto* p = dynamic_cast<T*>(c.get()); p && !c->dead_) out.push_back(p);
         }
-        return out;
+        return static_cast<int>(out.size());
     }
 
     // Services.
@@ -119,6 +126,18 @@ public:
     void CancelInvokes(const Behaviour* b, std::string_view method, bool all);
     bool HasInvoke(const Behaviour* b, std::string_view method, bool any) const;
 
+    // Whether the application runs in front of the player. The window reports minimising and restoring
+    // (SetMinimised) and its input focus (SetWindowFocus); the ad layer reports a full-screen overlay that
+    // covers the game from when it shows until it closes (SetCoveredByOverlay). Behaviours hear the
+    // combined state through OnApplicationFocus and OnApplicationPause, at once and only on a change:
+    // paused while minimised or covered, focused while the window has the focus and nothing covers it.
+    // Main thread only (move SDK callbacks over with RunOnMainThread first).
+    void SetMinimised(bool minimised);
+    void SetWindowFocus(bool focused);
+    void SetCoveredByOverlay(bool covered);
+    bool applicationPaused() const { return paused_; }
+    bool applicationFocused() const { return focused_; }
+
     // Internal: called by GameObject, Behaviour and Transform.
     void OnComponentAttached(Component* c);
     void OnActiveChanged(GameObject* go);
@@ -149,6 +168,8 @@ private:
     template <Hook H>
     void Dispatch();
     void ProcessDestroys();
+    void UpdateApplicationState();
+    void DispatchApplicationHook(Hook hook, bool value);
     void DestroyTree(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Compact();
@@ -159,8 +180,6 @@ private:
     // Instantiate's copy; the pose is set (world space) when given.
     GameObject* CopyObject(const GameObject* original, Transform* parent, const Vector3* position,
                            const Quaternion* rotation);
-    GameObject* CloneTree(const GameObject* src, Transform* parent, CopyContext& ctx,
-                          std::vector<std::pair<const Component*, Component*>>& pairs);
     void PerformSceneLoad();
     bool SwitchScene(
         const std::function<bool(SceneLoader&, std::vector<GameObject*>&, Json&, std::string&)>& build,
@@ -194,6 +213,9 @@ private:
     double time_ = 0, unscaledTime_ = 0, realTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
     int64_t wallClock_ = 0;
 
+    bool minimised_ = false, windowFocused_ = true, covered_ = false;
+    bool paused_ = false, focused_ = true;
+
     std::string activeScene_;
     int activeSceneIndex_ = -1;
     Json sceneSettings_ = Json::object();
@@ -222,6 +244,10 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return World::Get().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+int FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    return World::Get().FindObjectsOfType<T>(out, includeInactive);
 }
 
 }  // namespace ls

@@ -24,7 +24,7 @@ void RemoveFrom(std::vector<T*>& v, T* p) {
 }
 }  // namespace
 
-VirtualAxis::VirtualAxis(std::string name) : name_(std::move(name)) {
+VirtualAxis::VirtualAxis(std::string name, bool delta) : name_(std::move(name)), delta_(delta) {
     CnInputManager::RegisterVirtualAxis(this);
 }
 VirtualAxis::~VirtualAxis() {
@@ -79,7 +79,10 @@ bool CnInputManager::ButtonExists(std::string_view name) {
 }
 
 void CnInputManager::Latch() {
-    for (VirtualAxis* a : Axes()) a->value_ = a->pending_;
+    for (VirtualAxis* a : Axes()) {
+        a->value_ = a->pending_;
+        if (a->delta_) a->pending_ = 0;
+    }
     for (VirtualButton* b : Buttons()) {
         const bool was = b->held_;
         b->held_ = b->pendingHeld_;
@@ -119,6 +122,19 @@ bool AnyKeyed(KeyCode k, Pick pick) {
     return false;
 }
 }  // namespace
+
+float CnInputManager::GetVirtualAxis(std::string_view name) {
+    float v = 0;
+    for (const VirtualAxis* a : Axes())
+        if (a->name_ == name && std::fabs(a->value_) > std::fabs(v)) v = a->value_;
+    return v;
+}
+bool CnInputManager::GetVirtualButton(std::string_view name) {
+    return AnyNamed(name, [](const VirtualButton& b) { return b.GetButton(); });
+}
+bool CnInputManager::GetVirtualButtonDown(std::string_view name) {
+    return AnyNamed(name, [](const VirtualButton& b) { return b.GetButtonDown(); });
+}
 
 bool CnInputManager::GetButton(std::string_view name) {
     return (Input::ButtonIndex(name) >= 0 && Input::GetButton(name)) ||

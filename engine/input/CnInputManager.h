@@ -8,16 +8,19 @@
 namespace ls {
 
 // An axis written by an on-screen control (a stick, a look pad). What it is set to during a frame is read
-// from the start of the next frame on, like a device. Registered while it lives, under its name.
+// from the start of the next frame on, like a device. Registered while it lives, under its name. A delta
+// axis (a look pad) sums what is added during a frame and reads 0 in a frame nothing was added, like the
+// mouse's movement.
 class VirtualAxis {
 public:
-    explicit VirtualAxis(std::string name);
+    explicit VirtualAxis(std::string name, bool delta = false);
     ~VirtualAxis();
     VirtualAxis(const VirtualAxis&) = delete;
     VirtualAxis& operator=(const VirtualAxis&) = delete;
 
     const std::string& name() const { return name_; }
     void Update(float value) { pending_ = value; }
+    void Add(float delta) { pending_ += delta; }
     // The value of this frame.
     float value() const { return value_; }
 
@@ -25,6 +28,7 @@ private:
     friend class CnInputManager;
     std::string name_;
     float pending_ = 0, value_ = 0;
+    bool delta_ = false;
 };
 
 // A button written by an on-screen control, under a button name or a key code. Presses and releases made
@@ -78,6 +82,12 @@ public:
     static void RegisterVirtualButton(VirtualButton* button);
     static void UnregisterVirtualButton(VirtualButton* button);
     static bool AxisExists(std::string_view name);
+
+    // The on-screen controls alone, without the devices: for callers that read the mouse and the pads
+    // their own way (the mouse looks only while the cursor is locked).
+    static float GetVirtualAxis(std::string_view name);
+    static bool GetVirtualButton(std::string_view name);
+    static bool GetVirtualButtonDown(std::string_view name);
     static bool ButtonExists(std::string_view name);
 
 private:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/WorldReset.h"
 #include "engine/input/InputSystem.h"
 
 namespace ls {
@@ -99,5 +100,13 @@ const GamepadState& Input::gamepad() {
     static const GamepadState none{};
     return Sys() ? Sys()->gamepad() : none;
 }
+
+namespace {
+const bool kReset = RegisterWorldReset([] {
+    Input::multiTouchEnabled = true;
+    Cursor::visible = true;
+    Cursor::lockState = CursorLockMode::None;
+});
+}  // namespace
 
 }  // namespace ls

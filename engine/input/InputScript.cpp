@@ -1,10 +1,15 @@
 #include "engine/input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -21,6 +26,21 @@ const char* kPadAxes[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "
 const char* kPadButtons[] = {
     "A",         "B",          "X",     "Y",      "LeftShoulder", "RightShoulder", "Back",     "Start",
     "LeftStick", "RightStick", "Guide", "DpadUp", "DpadDown",     "DpadLeft",      "DpadRight"};
+
+// A whole number of the JSON within [lo, hi], without the wrap-around of a narrowing read.
+bool WholeIn(const Json& v, long long lo, long long hi, int& out) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(hi)) return false;
+        out = static_cast<int>(u);
+        return lo <= static_cast<long long>(u);
+    }
+    if (!v.is_number_integer()) return false;
+    const auto n = v.get<long long>();
+    if (n < lo || n > hi) return false;
+    out = static_cast<int>(n);
+    return true;
+}
 
 // Reads one line's event; returns an empty string when it is fine, else what is wrong.
 class LineReader {
@@ -120,15 +140,15 @@ private:
             return Pair(v, "scroll", e.value);
         }
         if (kind == "mouseButton") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 6)
-                return "\"mouseButton\" must be 0 to 6";
+            int b = 0;
+            if (!WholeIn(v, 0, 6, b)) return "\"mouseButton\" must be 0 to 6";
             e.type = InputEvent::Type::Key;
-            e.key = MouseButtonKey(v.get<int>());
+            e.key = MouseButtonKey(b);
             return Down(e.down);
         }
         if (kind == "gamepadButton") {
             int b = -1;
-            if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 20) b = v.get<int>();
+            if (!WholeIn(v, 0, 19, b)) b = -1;
             if (v.is_string())
                 for (int i = 0; i < static_cast<int>(std::size(kPadButtons)); ++i)
                     if (v.get<std::string>() == kPadButtons[i]) b = i;
@@ -154,9 +174,9 @@ private:
             return {};
         }
         // touch
-        if (!v.is_number_integer()) return "\"touch\" must be a finger id (a whole number)";
+        if (!WholeIn(v, 0, INT_MAX, e.id))
+            return "\"touch\" must be a finger id, a whole number from 0 to 2147483647";
         e.type = InputEvent::Type::Touch;
-        e.id = v.get<int>();
         if (!j_.contains("phase") || !j_["phase"].is_string())
             return "needs \"phase\": Began, Moved, Ended or Canceled";
         const std::string p = j_["phase"].get<std::string>();
@@ -219,14 +239,33 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std
 }
 
 std::unique_ptr<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the input script";
+    // The platform's file reader sits above this module; the same checks, for the one file input reads.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = path + ": cannot open the input script (" + std::strerror(errno) + ")";
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + ": the input script is not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) {
+        error = path + ": the input script is " + std::to_string(st.st_size) + " bytes, more than " +
+                std::to_string(kMaxBytes);
+    } else {
+        text.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        if (done != text.size()) error = path + ": cannot read the input script";
+    }
+    ::close(fd);
+    if (!error.empty()) return nullptr;
+    return Parse(text, path, error);
 }
 
 void InputScript::Feed(std::vector<InputEvent>& out) {

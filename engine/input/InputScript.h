@@ -26,7 +26,9 @@ public:
     // Null with `error` = "<label>:<line>: what is wrong" for the first bad line.
     static std::unique_ptr<InputScript> Parse(std::string_view text, const std::string& label,
                                               std::string& error);
+    // A regular file of at most kMaxBytes; anything else (a folder, a FIFO, a larger file) is refused.
     static std::unique_ptr<InputScript> Load(const std::string& path, std::string& error);
+    static constexpr size_t kMaxBytes = 16u << 20;
 
     // Appends the events due by now (Time::frameCount, Time::unscaledTime).
     void Feed(std::vector<InputEvent>& out);

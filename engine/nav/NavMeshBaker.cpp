@@ -68,7 +68,7 @@ NavMeshBuildSettings NavMeshBuildSettings::FromJson(const Json& j) {
     NavMeshBuildSettings s;
     if (j.is_null()) return s;
     if (!j.is_object()) {
-        Debug::LogError("navigation: expected an object of bake settings; using the defaults");
+        Debug::LogError("The navigation settings are not an object of bake settings; using the defaults");
         return s;
     }
     struct Key {
@@ -264,28 +264,15 @@ int CeilLog2(unsigned v) {
     return b;
 }
 
-}  // namespace
-
-NavMeshPtr NavMeshBaker::Bake(const NavMeshSource& src, const NavMeshBuildSettings& settings,
-                              NavMeshBakeStats* statsOut) {
-    const auto t0 = std::chrono::steady_clock::now();
-    NavMeshBakeStats stats;
-    NavMeshBuildSettings s = settings;
-    auto finish = [&](NavMeshPtr mesh) {
-        stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (statsOut) *statsOut = stats;
-        return mesh;
-    };
-
-    // Usable triangles: indices in range, finite corners, some area. Bounds cover only these.
-    Input in;
+// Usable triangles: indices in range, finite corners, some area. Bounds cover only these.
+void CollectTriangles(const NavMeshSource& src, float agentSlope, Input& in) {
     in.verts = reinterpret_cast<const float*>(src.vertices.data());
     in.nverts = static_cast<int>(src.vertices.size());
     for (int k = 0; k < 3; ++k) {
         in.bmin[k] = std::numeric_limits<float>::max();
         in.bmax[k] = -std::numeric_limits<float>::max();
     }
-    const float walkableThr = std::cos(s.agentSlope * Mathf::Deg2Rad);
+    const float walkableThr = std::cos(agentSlope * Mathf::Deg2Rad);
     const size_t ntri = src.indices.size() / 3;
     in.tris.reserve(ntri * 3);
     in.areas.reserve(ntri);
@@ -310,24 +297,26 @@ NavMeshPtr NavMeshBaker::Bake(const NavMeshSource& src, const NavMeshBuildSettin
                 in.bmax[k] = std::max(in.bmax[k], (*v)[k]);
             }
     }
-    stats.triangles = static_cast<int>(in.areas.size());
-    if (stats.triangles == 0) return finish(nullptr);
+}
 
-    // Keep the voxel grid within what one bake can hold.
+// Keeps the voxel grid within what one bake can hold, coarsening the cells (one line each).
+void FitCells(const Input& in, const NavMeshBuildSettings& asked, NavMeshBuildSettings& s) {
     const double width = in.bmax[0] - in.bmin[0], depth = in.bmax[2] - in.bmin[2];
     constexpr double kMaxCells = double(1 << 26);
     if (width * depth / (double(s.cellSize) * s.cellSize) > kMaxCells) {
         s.cellSize = static_cast<float>(std::sqrt(width * depth / kMaxCells)) * 1.001f;
-        Debug::Log("navigation: the scene is too large for cellSize " + Num(settings.cellSize) +
+        Debug::Log("The scene is too large for the navigation cellSize " + Num(asked.cellSize) +
                    "; baking with " + Num(s.cellSize));
     }
     const float rise = in.bmax[1] - in.bmin[1] + s.agentHeight;
     if (rise / s.cellHeight > float(RC_SPAN_MAX_HEIGHT - 1)) {
         s.cellHeight = rise / float(RC_SPAN_MAX_HEIGHT - 1) * 1.001f;
-        Debug::Log("navigation: the scene is too tall for cellHeight " + Num(settings.cellHeight) +
+        Debug::Log("The scene is too tall for the navigation cellHeight " + Num(asked.cellHeight) +
                    "; baking with " + Num(s.cellHeight));
     }
+}
 
+rcConfig MakeConfig(const NavMeshBuildSettings& s) {
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -343,26 +332,36 @@ NavMeshPtr NavMeshBaker::Bake(const NavMeshSource& src, const NavMeshBuildSettin
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
+    return cfg;
+}
 
-    // Tiles: fewer, larger ones when the tile count would leave too few bits for polygons.
+struct TileGrid {
+    int tilesX = 1, tilesZ = 1, tileBits = 0;
+    float tileWorld = 0;
+    int count() const { return tilesX * tilesZ; }
+};
+
+// Tiles: fewer, larger ones when the tile count would leave too few bits for polygons.
+TileGrid ChooseTiles(const Input& in, int tileSize, rcConfig& cfg) {
     int gw = 0, gh = 0;
     rcCalcGridSize(in.bmin, in.bmax, cfg.cs, &gw, &gh);
-    int ts = s.tileSize, tilesX = 1, tilesZ = 1, tileBits = 0;
+    TileGrid g;
+    int ts = tileSize;
     for (;;) {
-        tilesX = std::max(1, (gw + ts - 1) / ts);
-        tilesZ = std::max(1, (gh + ts - 1) / ts);
-        tileBits = CeilLog2(static_cast<unsigned>(tilesX * tilesZ));
-        if (tileBits <= 14) break;
+        g.tilesX = std::max(1, (gw + ts - 1) / ts);
+        g.tilesZ = std::max(1, (gh + ts - 1) / ts);
+        g.tileBits = CeilLog2(static_cast<unsigned>(g.tilesX * g.tilesZ));
+        if (g.tileBits <= 14) break;
         ts *= 2;
     }
     cfg.tileSize = ts;
     cfg.width = cfg.height = ts + 2 * cfg.borderSize;
-    stats.tilesX = tilesX;
-    stats.tilesZ = tilesZ;
-    const int ntiles = tilesX * tilesZ;
-    const float tileWorld = static_cast<float>(ts) * cfg.cs;
+    g.tileWorld = static_cast<float>(ts) * cfg.cs;
+    return g;
+}
 
-    // Triangles per tile, in two passes over a flat array.
+// Triangles per tile, in two passes over a flat array.
+void AssignTriangles(const TileGrid& g, const rcConfig& cfg, Input& in) {
     const float pad = static_cast<float>(cfg.borderSize + 1) * cfg.cs;
     auto tileRange = [&](int t, int& x0, int& x1, int& z0, int& z1) {
         float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
@@ -374,49 +373,44 @@ NavMeshPtr NavMeshBaker::Bake(const NavMeshSource& src, const NavMeshBuildSettin
             lo[1] = std::min(lo[1], v[2]);
             hi[1] = std::max(hi[1], v[2]);
         }
-        x0 = std::clamp(static_cast<int>(std::floor((lo[0] - pad - in.bmin[0]) / tileWorld)), 0, tilesX - 1);
-        x1 = std::clamp(static_cast<int>(std::floor((hi[0] + pad - in.bmin[0]) / tileWorld)), 0, tilesX - 1);
-        z0 = std::clamp(static_cast<int>(std::floor((lo[1] - pad - in.bmin[2]) / tileWorld)), 0, tilesZ - 1);
-        z1 = std::clamp(static_cast<int>(std::floor((hi[1] + pad - in.bmin[2]) / tileWorld)), 0, tilesZ - 1);
+        auto cell = [&](float v, float origin, int n) {
+            return std::clamp(static_cast<int>(std::floor((v - origin) / g.tileWorld)), 0, n - 1);
+        };
+        x0 = cell(lo[0] - pad, in.bmin[0], g.tilesX);
+        x1 = cell(hi[0] + pad, in.bmin[0], g.tilesX);
+        z0 = cell(lo[1] - pad, in.bmin[2], g.tilesZ);
+        z1 = cell(hi[1] + pad, in.bmin[2], g.tilesZ);
     };
+    const int ntiles = g.count(), ntris = static_cast<int>(in.areas.size());
     in.tileStart.assign(ntiles + 1, 0);
-    for (int t = 0; t < stats.triangles; ++t) {
+    for (int t = 0; t < ntris; ++t) {
         int x0, x1, z0, z1;
         tileRange(t, x0, x1, z0, z1);
         for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) ++in.tileStart[z * tilesX + x + 1];
+            for (int x = x0; x <= x1; ++x) ++in.tileStart[z * g.tilesX + x + 1];
     }
     for (int i = 0; i < ntiles; ++i) in.tileStart[i + 1] += in.tileStart[i];
     in.tileTris.resize(in.tileStart[ntiles]);
-    {
-        std::vector<int> cursor(in.tileStart.begin(), in.tileStart.end() - 1);
-        for (int t = 0; t < stats.triangles; ++t) {
-            int x0, x1, z0, z1;
-            tileRange(t, x0, x1, z0, z1);
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x) in.tileTris[cursor[z * tilesX + x]++] = t;
-        }
+    std::vector<int> cursor(in.tileStart.begin(), in.tileStart.end() - 1);
+    for (int t = 0; t < ntris; ++t) {
+        int x0, x1, z0, z1;
+        tileRange(t, x0, x1, z0, z1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) in.tileTris[cursor[z * g.tilesX + x]++] = t;
     }
+}
 
-    dtNavMeshParams np{};
-    rcVcopy(np.orig, in.bmin);
-    np.tileWidth = tileWorld;
-    np.tileHeight = tileWorld;
-    np.maxTiles = 1 << tileBits;
-    np.maxPolys = 1 << (22 - tileBits);  // tile and polygon bits leave 10 for the salt of 32-bit refs
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(&np))) {
-        Debug::LogError("navigation: could not set up a mesh of " + std::to_string(ntiles) + " tiles");
-        return finish(nullptr);
-    }
-
+// Every tile, on up to 16 worker threads.
+std::vector<TileResult> BuildTiles(const Input& in, const rcConfig& cfg, const NavMeshBuildSettings& s,
+                                   const TileGrid& g) {
+    const int ntiles = g.count();
     std::vector<TileResult> results(ntiles);
     std::atomic<int> next{0};
     auto worker = [&] {
         rcContext ctx(false);
         Scratch scratch;
         for (int i = next++; i < ntiles; i = next++) {
-            if (!BuildTile(ctx, in, cfg, s, i, i % tilesX, i / tilesX, scratch, results[i])) {
+            if (!BuildTile(ctx, in, cfg, s, i, i % g.tilesX, i / g.tilesX, scratch, results[i])) {
                 results[i].failed = true;
                 if (results[i].data) dtFree(results[i].data);
                 results[i].data = nullptr;
@@ -433,13 +427,16 @@ NavMeshPtr NavMeshBaker::Bake(const NavMeshSource& src, const NavMeshBuildSettin
         for (int i = 0; i < threads; ++i) pool.emplace_back(worker);
         for (auto& t : pool) t.join();
     }
+    return results;
+}
 
-    // Tiles go in serially and in a fixed order, so a bake does not depend on thread timing.
+// Tiles go in serially and in a fixed order, so a bake does not depend on thread timing.
+void AddTiles(std::vector<TileResult>& results, int maxPolys, dtNavMesh& mesh, NavMeshBakeStats& stats) {
     for (TileResult& r : results) {
         if (r.failed) ++stats.failedTiles;
         if (!r.data) continue;
-        if (r.polys > np.maxPolys ||
-            dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (r.polys > maxPolys ||
+            dtStatusFailed(mesh.addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(r.data);
             ++stats.failedTiles;
             continue;
@@ -448,8 +445,47 @@ NavMeshPtr NavMeshBaker::Bake(const NavMeshSource& src, const NavMeshBuildSettin
         stats.polygons += r.polys;
     }
     if (stats.failedTiles > 0)
-        Debug::LogError("navigation: " + std::to_string(stats.failedTiles) + " of " + std::to_string(ntiles) +
-                        " tiles could not be baked");
+        Debug::LogError(std::to_string(stats.failedTiles) + " of " + std::to_string(results.size()) +
+                        " navigation tiles could not be baked");
+}
+
+}  // namespace
+
+NavMeshPtr NavMeshBaker::Bake(const NavMeshSource& src, const NavMeshBuildSettings& settings,
+                              NavMeshBakeStats* statsOut) {
+    const auto t0 = std::chrono::steady_clock::now();
+    NavMeshBakeStats stats;
+    NavMeshBuildSettings s = settings;
+    auto finish = [&](NavMeshPtr mesh) {
+        stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (statsOut) *statsOut = stats;
+        return mesh;
+    };
+
+    Input in;
+    CollectTriangles(src, s.agentSlope, in);
+    stats.triangles = static_cast<int>(in.areas.size());
+    if (stats.triangles == 0) return finish(nullptr);
+    FitCells(in, settings, s);
+    rcConfig cfg = MakeConfig(s);
+    const TileGrid grid = ChooseTiles(in, s.tileSize, cfg);
+    stats.tilesX = grid.tilesX;
+    stats.tilesZ = grid.tilesZ;
+    AssignTriangles(grid, cfg, in);
+
+    dtNavMeshParams np{};
+    rcVcopy(np.orig, in.bmin);
+    np.tileWidth = grid.tileWorld;
+    np.tileHeight = grid.tileWorld;
+    np.maxTiles = 1 << grid.tileBits;
+    np.maxPolys = 1 << (22 - grid.tileBits);  // tile and polygon bits leave 10 for the salt of 32-bit refs
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&np))) {
+        Debug::LogError("Could not set up a navigation mesh of " + std::to_string(grid.count()) + " tiles");
+        return finish(nullptr);
+    }
+    std::vector<TileResult> results = BuildTiles(in, cfg, s, grid);
+    AddTiles(results, np.maxPolys, *mesh, stats);
     if (stats.tilesBuilt == 0) return finish(nullptr);
     return finish(std::move(mesh));
 }

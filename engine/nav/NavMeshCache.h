@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,8 +17,15 @@ public:
     // Every tile of the mesh, the fingerprint and a checksum of the whole file.
     static bool Save(const dtNavMesh& mesh, uint64_t fingerprint, const std::string& path,
                      std::string& error);
-    // Null, with `error` set, unless the file is a whole bake of exactly this fingerprint.
+    // Null, with `error` set, unless the file is a whole bake of exactly this fingerprint. The mesh
+    // parameters are bounded and every tile is checked (header counts against its size, indices, bounds)
+    // before Detour is given anything.
     static NavMeshPtr Load(const std::string& path, uint64_t fingerprint, std::string& error);
+    // The same from bytes in memory; `label` starts the error.
+    static NavMeshPtr FromBytes(const unsigned char* bytes, size_t size, uint64_t fingerprint,
+                                const std::string& label, std::string& error);
+    // The checksum that ends a file, over the bytes before it.
+    static uint64_t Checksum(const unsigned char* data, size_t size);
 };
 
 }  // namespace ls

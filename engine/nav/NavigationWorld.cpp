@@ -26,6 +26,7 @@ static_assert(std::is_same_v<dtPolyRef, unsigned>, "polygon refs are kept as uns
 namespace {
 constexpr int kQueryNodes = 4096;
 constexpr int kInitialCrowd = 64;
+constexpr int kMaxCrowd = 4096;
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 constexpr float kPlacementReach = 2.0f;
@@ -76,7 +77,43 @@ NavigationWorld* NavigationWorld::Get() {
     return w ? w->GetSubsystem<NavigationWorld>() : nullptr;
 }
 
+void NavigationWorld::ReadCrowdSettings(const Json& settings) {
+    crowdMaxAgents_ = kInitialCrowd;
+    crowdMaxRadius_ = 0;
+    auto it = settings.find("crowd");
+    if (it == settings.end()) return;
+    if (!it->is_object()) {
+        Debug::LogError("crowd: expected an object; using the defaults");
+        return;
+    }
+    for (auto k = it->begin(); k != it->end(); ++k) {
+        const Json& v = *k;
+        if (k.key() == "maxAgents") {
+            if (v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= kMaxCrowd)
+                crowdMaxAgents_ = v.get<int>();
+            else
+                Debug::LogError("crowd.maxAgents: expected a whole number from 1 to " +
+                                std::to_string(kMaxCrowd) + "; using " + std::to_string(kInitialCrowd));
+        } else if (k.key() == "maxAgentRadius") {
+            if (v.is_number() && std::isfinite(v.get<float>()) && v.get<float>() > 0 && v.get<float>() <= 100)
+                crowdMaxRadius_ = v.get<float>();
+            else
+                Debug::LogError("crowd.maxAgentRadius: expected a length above 0 and up to 100; ignored");
+        } else {
+            Debug::LogError("crowd." + k.key() + ": unknown setting; ignored");
+        }
+    }
+}
+
+float NavigationWorld::LargestAgentRadius() const {
+    float r = std::max({settings_.agentRadius, crowdMaxRadius_, 0.1f});
+    for (const NavMeshAgent* a : agents_)
+        if (std::isfinite(a->radius)) r = std::max(r, std::min(a->radius, 100.0f));
+    return r;
+}
+
 void NavigationWorld::SceneCreated(const Json& settings) {
+    ReadCrowdSettings(settings);
     const Json none;
     auto it = settings.find("navigation");
     BakeFromScene(NavMeshBuildSettings::FromJson(it != settings.end() ? *it : none));
@@ -148,13 +185,13 @@ bool NavigationWorld::Install(NavMeshPtr mesh) {
     }
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
-        Debug::LogError("navigation: could not set up mesh queries");
+        Debug::LogError("Could not set up navigation mesh queries");
         dtFreeNavMeshQuery(query_);
         query_ = nullptr;
         mesh_.reset();
         return false;
     }
-    RebuildCrowd(kInitialCrowd);
+    RebuildCrowd(crowdMaxAgents_ > 0 ? crowdMaxAgents_ : kInitialCrowd);
     return true;
 }
 
@@ -163,14 +200,17 @@ void NavigationWorld::RebuildCrowd(int capacity) {
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
     dtFreeCrowd(crowd_);
     crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(capacity, std::max(settings_.agentRadius, 0.1f), mesh_.get())) {
-        Debug::LogError("navigation: could not set up a crowd of " + std::to_string(capacity) + " agents");
+    const float radius = LargestAgentRadius();
+    if (!crowd_ || !crowd_->init(capacity, radius, mesh_.get())) {
+        Debug::LogError("Could not set up a navigation crowd of " + std::to_string(capacity) + " agents");
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
         crowdCapacity_ = 0;
         return;
     }
     crowdCapacity_ = capacity;
+    crowdRadius_ = radius;
+    ++crowdBuilds_;
     SetAvoidanceQualities(*crowd_);
     for (NavMeshAgent* a : agents_) {
         Place(a);
@@ -215,6 +255,11 @@ bool NavigationWorld::Nearest(const Vector3& p, float maxReach, Vector3& out, un
 void NavigationWorld::Place(NavMeshAgent* a) {
     a->written_ = a->transform()->position();
     if (!crowd_) return;
+    if (std::isfinite(a->radius) && std::min(a->radius, 100.0f) > crowdRadius_) {
+        // The neighbour grid is made for the largest agent: a larger one makes it again, with everyone.
+        RebuildCrowd(crowdCapacity_);
+        return;
+    }
     Vector3 on;
     unsigned ref = 0;
     if (!Nearest(a->written_, std::max(kPlacementReach, a->height), on, ref)) {
@@ -244,6 +289,13 @@ void NavigationWorld::AfterUpdate() {
     if (!crowd_) return;
     const float dt = Time::deltaTime;
     if (!(dt > 0)) return;
+    // An agent grown past the crowd's size since it was placed makes the crowd again.
+    for (const NavMeshAgent* a : agents_)
+        if (std::isfinite(a->radius) && std::min(a->radius, 100.0f) > crowdRadius_) {
+            RebuildCrowd(crowdCapacity_);
+            if (!crowd_) return;
+            break;
+        }
     for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->BeforeStep();
     crowd_->update(dt, nullptr);
     for (NavMeshAgent* a : agents_) a->AfterStep(dt);

@@ -24,6 +24,10 @@ class NavMeshPath;
 // navigationStatic, with the settings under the scene settings key "navigation". A scene without such
 // colliders has no mesh: its agents stay where they are. Agents step after the Update hooks, routines and
 // delayed calls of each frame, by the scaled frame time.
+//
+// The crowd that steers the agents is sized at load for the scene settings key "crowd":
+// {"maxAgents": 64, "maxAgentRadius": 1.0}, so a wave of creatures does not rebuild it mid-play. Its
+// neighbour grid is made for the largest agent it holds: an agent larger than any before rebuilds it once.
 class NavigationWorld final : public Subsystem {
 public:
     // How far from a destination its mesh point may lie.
@@ -50,6 +54,11 @@ public:
     const NavMeshBuildSettings& settings() const { return settings_; }
     const NavMeshBakeStats& lastBake() const { return lastBake_; }
     int agentCount() const { return static_cast<int>(agents_.size()); }
+    // Agents the crowd holds before it must be rebuilt larger, and the agent radius it is made for.
+    int crowdCapacity() const { return crowdCapacity_; }
+    float crowdAgentRadius() const { return crowdRadius_; }
+    // How many times a crowd was made since the world began (each rebuild re-places every agent).
+    int crowdBuilds() const { return crowdBuilds_; }
 
     // The nearest point on the mesh within `maxDistance` of `point`.
     bool SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance) const;
@@ -74,6 +83,8 @@ public:
 private:
     bool Install(NavMeshPtr mesh);
     void RebuildCrowd(int capacity);
+    void ReadCrowdSettings(const Json& settings);
+    float LargestAgentRadius() const;
 
     World& world_;
     NavMeshBuildSettings settings_;
@@ -82,6 +93,11 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     int crowdCapacity_ = 0;
+    float crowdRadius_ = 0;
+    int crowdBuilds_ = 0;
+    // From the scene settings.
+    int crowdMaxAgents_ = 0;
+    float crowdMaxRadius_ = 0;
     std::vector<NavMeshAgent*> agents_;
 };
 

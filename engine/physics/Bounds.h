@@ -13,7 +13,7 @@ struct Bounds {
     Vector3 extents;  // half the size along each axis
 
     constexpr Bounds() = default;
-    // Unity-style: centre and full size.
+    // From the centre and the full size along each axis (not the half-size that `extents` keeps).
     Bounds(const Vector3& c, const Vector3& size) : center(c), extents(size * 0.5f) {}
     static Bounds FromMinMax(const Vector3& mn, const Vector3& mx) {
         Bounds b;

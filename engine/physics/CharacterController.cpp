@@ -37,13 +37,17 @@ struct CharacterController::Pass {
     bool landed = false;  // the down pass met something
     float travelled = 0;
     ControllerColliderHit hits[kMaxHits];
+    PassKind hitKinds[kMaxHits];
     int hitCount = 0;
 
-    void Record(const SweepHit& h) {
+    // One contact per collider and pass: a floor and a wall of the same mesh or terrain meet the capsule
+    // in different passes and are both reported.
+    void Record(const SweepHit& h, PassKind kind) {
         Collider* c = h.proxy->collider;
         for (int i = 0; i < hitCount; ++i)
-            if (hits[i].collider == c) return;
+            if (hits[i].collider == c && hitKinds[i] == kind) return;
         if (hitCount == kMaxHits) return;
+        hitKinds[hitCount] = kind;
         ControllerColliderHit& out = hits[hitCount++];
         out.collider = c;
         out.rigidbody = h.proxy->body ? h.proxy->body->rb : nullptr;
@@ -96,7 +100,7 @@ struct CharacterController::Pass {
             }
             pos += dir * travel;
             travelled += travel;
-            Record(hit);
+            Record(hit, kind);
             Vector3 n = hit.normal;
             bool walkable = Walkable(hit);
             if (kind == PassKind::Up) {
@@ -191,14 +195,48 @@ int CharacterController::Move(const Vector3& motion) {
         velocity_ = Vector3::zero();
         return flags_;
     }
-    const float r = worldRadius();
     const Vector3 c0 = FromBt(p->object->getWorldTransform().getOrigin());
-    const float step = Mathf::Clamp(std::isfinite(stepOffset) ? stepOffset : 0.0f, 0.0f, worldHeight());
-    const float limit = Mathf::Clamp(std::isfinite(slopeLimit) ? slopeLimit : 45.0f, 0.0f, 90.0f);
-    const Vector3 lateral(motion.x, 0, motion.z);
+    Pass pass = Sweep(*w, *p, c0, motion);
+    PushOut(*w, *p, pass);
 
+    const Vector3 newPos = startPos + (pass.pos - c0);
+    t->setPosition(newPos);
+    w->ControllerMoved(*p);
+    velocity_ = dt > 0 ? (newPos - startPos) / dt : Vector3::zero();
+    flags_ = pass.flags;
+    ReportHits(pass);
+    return flags_;
+}
+
+CharacterController::Pass CharacterController::MakePass(WorldImpl& w, ColliderProxy& p, const Vector3& c0,
+                                                        const Vector3& motion) const {
+    const float r = worldRadius();
+    return Pass{&w,
+                static_cast<const btConvexShape*>(p.build.shape.get()),
+                p.object.get(),
+                gameObject()->layer(),
+                Mathf::Clamp(std::isfinite(skinWidth) ? skinWidth : 0.08f, 1e-4f, 0.5f * r),
+                std::cos(SlopeLimit() * Mathf::Deg2Rad),
+                c0.y - 0.5f * worldHeight() + StepHeight() + 1e-3f,
+                motion.normalized(),
+                c0};
+}
+
+float CharacterController::StepHeight() const {
+    return Mathf::Clamp(std::isfinite(stepOffset) ? stepOffset : 0.0f, 0.0f, worldHeight());
+}
+
+float CharacterController::SlopeLimit() const {
+    return Mathf::Clamp(std::isfinite(slopeLimit) ? slopeLimit : 45.0f, 0.0f, 90.0f);
+}
+
+// The up, side and down passes from the start centre; a step that ends on ground too steep to stand on,
+// or higher than the step offset, is not taken and the move is tried again without stepping.
+CharacterController::Pass CharacterController::Sweep(WorldImpl& w, ColliderProxy& p, const Vector3& c0,
+                                                     const Vector3& motion) const {
+    const float step = StepHeight();
+    const Vector3 lateral(motion.x, 0, motion.z);
     auto attempt = [&](float stepUp, Pass& pass) {
-        pass.pos = c0;
         const float up = std::fmax(motion.y, 0.0f) + stepUp;
         float climbed = 0;
         if (up > 0) {
@@ -219,46 +257,34 @@ int CharacterController::Move(const Vector3& motion) {
             if (snap > 0 && !pass.landed) pass.pos = before - Vector3(0, drop, 0);
         }
     };
-    auto makePass = [&]() {
-        return Pass{w,
-                    static_cast<const btConvexShape*>(p->build.shape.get()),
-                    p->object.get(),
-                    gameObject()->layer(),
-                    Mathf::Clamp(std::isfinite(skinWidth) ? skinWidth : 0.08f, 1e-4f, 0.5f * r),
-                    std::cos(limit * Mathf::Deg2Rad),
-                    c0.y - 0.5f * worldHeight() + step + 1e-3f,
-                    motion.normalized(),
-                    c0};
-    };
     const bool stepping = step > 0 && isGrounded() && lateral.sqrMagnitude() > 1e-12f;
-    Pass pass = makePass();
+    Pass pass = MakePass(w, p, c0, motion);
     attempt(stepping ? step : 0.0f, pass);
     if (stepping && (pass.landedSteep || pass.landedHigh)) {
-        // A step that ends on ground too steep to stand on, or higher than the step offset, is not taken.
-        pass = makePass();
+        pass = MakePass(w, p, c0, motion);
         attempt(0.0f, pass);
     }
+    return pass;
+}
 
-    // Push out of anything the capsule ended up inside (bodies that moved into it, a spawn in a wall).
-    btCollisionObject* self = p->object.get();
+// Pushes the capsule out of anything it ended up inside (bodies that moved into it, a spawn in a wall).
+void CharacterController::PushOut(WorldImpl& w, ColliderProxy& p, Pass& pass) const {
+    btCollisionObject* self = p.object.get();
+    const float cosLimit = std::cos(SlopeLimit() * Mathf::Deg2Rad);
     for (int i = 0; i < 4; ++i) {
         self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pass.pos)));
         PenetrationHit pens[8];
-        int n = w->Penetrations(self, gameObject()->layer(), pens, 8);
+        int n = w.Penetrations(self, gameObject()->layer(), pens, 8);
         if (n == 0) break;
         int deepest = 0;
         for (int k = 1; k < n; ++k)
             if (pens[k].depth > pens[deepest].depth) deepest = k;
         pass.pos += pens[deepest].normal * (pens[deepest].depth + 1e-4f);
-        if (pens[deepest].normal.y >= std::cos(limit * Mathf::Deg2Rad)) pass.flags |= CollisionFlags::Below;
+        if (pens[deepest].normal.y >= cosLimit) pass.flags |= CollisionFlags::Below;
     }
+}
 
-    const Vector3 newPos = startPos + (pass.pos - c0);
-    t->setPosition(newPos);
-    w->ControllerMoved(*p);
-    velocity_ = dt > 0 ? (newPos - startPos) / dt : Vector3::zero();
-    flags_ = pass.flags;
-
+void CharacterController::ReportHits(Pass& pass) {
     for (int i = 0; i < pass.hitCount; ++i) {
         ControllerColliderHit& hit = pass.hits[i];
         hit.controller = this;
@@ -270,7 +296,6 @@ int CharacterController::Move(const Vector3& motion) {
             if (b->isActiveAndEnabled() && !b->isPendingDestroy()) b->OnControllerColliderHit(hit);
         }
     }
-    return flags_;
 }
 
 bool CharacterController::SimpleMove(const Vector3& speed) {

@@ -54,6 +54,15 @@ protected:
 
 private:
     struct Pass;
+    // The phases of Move.
+    Pass MakePass(physics_detail::WorldImpl& w, physics_detail::ColliderProxy& p, const Vector3& c0,
+                  const Vector3& motion) const;
+    Pass Sweep(physics_detail::WorldImpl& w, physics_detail::ColliderProxy& p, const Vector3& c0,
+               const Vector3& motion) const;
+    void PushOut(physics_detail::WorldImpl& w, physics_detail::ColliderProxy& p, Pass& pass) const;
+    void ReportHits(Pass& pass);
+    float StepHeight() const;
+    float SlopeLimit() const;
     Vector3 velocity_;
     int flags_ = CollisionFlags::None;
     float fallSpeed_ = 0;  // SimpleMove's vertical speed

@@ -12,6 +12,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldReset.h"
 #include "engine/platform/DataFolder.h"
 
 extern char** environ;
@@ -43,6 +44,12 @@ bool SpawnOpener(const std::string& url) {
     return true;
 }
 Application::UrlOpener gOpener = &SpawnOpener;
+
+const bool kReset = RegisterWorldReset([] {
+    gQuitting = false;
+    Application::targetFrameRate = -1;
+    Application::runInBackground = false;
+});
 
 bool SafeUrl(const std::string& url) {
     auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };

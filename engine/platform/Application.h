@@ -35,6 +35,9 @@ public:
     static RuntimePlatform platform();
     static void SetHeadless(bool headless);
     static const std::string& persistentDataPath();
+
+    // False while the window does not have the keyboard focus (always true headless).
+    static inline bool isFocused = true;
 };
 
 // Device facts.

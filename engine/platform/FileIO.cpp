@@ -81,14 +81,27 @@ void WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
     }
 }
 
+std::filesystem::path MoveAside(const std::filesystem::path& file, const std::filesystem::path& target) {
+    for (int n = 1; n <= 1000; ++n) {
+        std::filesystem::path name = target;
+        if (n > 1) name += "." + std::to_string(n);
+        // RENAME_NOREPLACE makes "is the name free" and the rename one step: no window to lose a copy in.
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
+        if (errno != EEXIST) Throw(errno, "cannot move aside", file);
+    }
+    Throw(EEXIST, "no free name to move aside", file);
+}
+
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes) {
     Fd in;
-    in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO or a device in the file's place cannot hold the open; it is refused below.
+    in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in.fd < 0) Throw(errno, "cannot open", file);
     struct stat st {};
     if (::fstat(in.fd, &st) != 0) Throw(errno, "cannot read", file);
-    if (S_ISDIR(st.st_mode)) Throw(EISDIR, "cannot read", file);
-    if (!S_ISREG(st.st_mode)) Throw(EINVAL, "cannot read", file);
+    if (!S_ISREG(st.st_mode))
+        throw std::system_error(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, std::generic_category(),
+                                file.string() + " is not a regular file");
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         throw std::length_error(file.string() + " is " + std::to_string(st.st_size) + " bytes, more than " +
                                 std::to_string(maxBytes));

@@ -19,9 +19,15 @@ enum class Flush { No, ToDisk };
 void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          Flush flush = Flush::No);
 
-// The whole file. Throws std::system_error when it cannot be read and std::length_error when it is
-// larger than maxBytes (read nothing then).
+// The whole file. Throws std::system_error when it cannot be read (EISDIR or EINVAL when it is not a
+// regular file: a folder, FIFO or device is refused without waiting on it) and std::length_error when
+// it is larger than maxBytes (read nothing then).
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes);
+
+// Renames `file` to `target`, or to the first free one of "<target>.2", "<target>.3", ... (up to 1000)
+// when that name is taken; an existing file is never replaced. Returns the name used; throws
+// std::system_error when the rename fails or no name is free.
+std::filesystem::path MoveAside(const std::filesystem::path& file, const std::filesystem::path& target);
 
 // Fault injection for tests: called after the temporary is complete and before it is renamed.
 using BeforeRenameHook = std::function<void(const std::filesystem::path& temporary)>;

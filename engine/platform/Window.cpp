@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
@@ -216,16 +217,24 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised_ = true;
+                        if (World* w = World::TryGet()) w->SetMinimised(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN:
                         minimised_ = false;
+                        if (World* w = World::TryGet()) w->SetMinimised(false);
                         UpdateDrawableSize();
                         refreshSpace();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         input_->ReleaseAll(out);
+                        Application::isFocused = false;
+                        if (World* w = World::TryGet()) w->SetWindowFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Application::isFocused = true;
+                        if (World* w = World::TryGet()) w->SetWindowFocus(true);
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         closeRequested_ = true;

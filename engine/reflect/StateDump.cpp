@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectHeader.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Codec.h"
@@ -34,15 +35,9 @@ private:
 
 Json DumpTree(const GameObject& go, WriteContext& ctx) {
     Json o = Json::object();
-    o["name"] = go.name();
+    ObjectHeader::Of(go).Write(o);
     o["id"] = "o" + std::to_string(go.GetInstanceID());
-    o["tag"] = go.tag();
-    o["layer"] = go.layer();
-    o["active"] = go.activeSelf();
     const Transform* t = go.transform();
-    o["position"] = FieldCodec<Vector3>::Write(t->localPosition(), ctx);
-    o["rotation"] = FieldCodec<Quaternion>::Write(t->localRotation(), ctx);
-    o["scale"] = FieldCodec<Vector3>::Write(t->localScale(), ctx);
     Json comps = Json::array();
     for (const auto& c : go.components()) {
         if (dynamic_cast<const Transform*>(c.get())) continue;

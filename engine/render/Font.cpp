@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/core/Debug.h"
+#include "engine/render/FontFile.h"
 #include "engine/render/Texture2D.h"
 
 namespace ls {
@@ -80,26 +81,6 @@ uint32_t NextCode(std::string_view text, size_t& i) {
     }
     ++i;
     return b0;
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-// stb_truetype follows the table directory without checking it against the data's size: a truncated or
-// mangled file must be refused here, before it is handed over.
-bool TablesInside(const uint8_t* d, size_t size) {
-    if (size < 12) return false;
-    const uint32_t tag = ReadU32(d);
-    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */) return false;
-    const size_t tables = (size_t(d[4]) << 8) | d[5];
-    if (tables == 0 || 12 + tables * 16 > size) return false;
-    for (size_t i = 0; i < tables; ++i) {
-        const uint8_t* rec = d + 12 + i * 16;
-        const uint64_t offset = ReadU32(rec + 8), length = ReadU32(rec + 12);
-        if (offset + length > size) return false;
-    }
-    return true;
 }
 
 float AlignX(TextAnchor a, const Rect& r, float w) {
@@ -200,7 +181,8 @@ bool Font::LoadFile(const std::string& fullPath, std::string& error) {
 
 bool Font::LoadMemory(const uint8_t* data, size_t size, std::string& error) {
     stbtt_fontinfo info;
-    if (!data || !TablesInside(data, size) || !stbtt_InitFont(&info, data, 0)) {
+    if (!data || !CheckTrueTypeFile(data, size, bakeSize_, kAtlasSize, error)) return false;
+    if (!stbtt_InitFont(&info, data, 0)) {
         error = "not a TrueType font";
         return false;
     }

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/WorldReset.h"
+
 namespace ls {
 
 namespace {
@@ -67,5 +69,9 @@ void RenderSettings::Reset() {
     skybox.reset();
     Apply(Defaults(), ignored);
 }
+
+namespace {
+const bool kReset = RegisterWorldReset(&RenderSettings::Reset);
+}  // namespace
 
 }  // namespace ls

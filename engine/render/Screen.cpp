@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/WorldReset.h"
+
 namespace ls {
 
 void Screen::SetResolution(int w, int h) {
@@ -7,5 +9,9 @@ void Screen::SetResolution(int w, int h) {
     if (w > 0) width_ = w;
     if (h > 0) height_ = h;
 }
+
+namespace {
+const bool kReset = RegisterWorldReset([] { Screen::sleepTimeout = SleepTimeout::SystemSetting; });
+}  // namespace
 
 }  // namespace ls

@@ -1,6 +1,7 @@
 #include "engine/ui/GUI.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/WorldReset.h"
 #include "engine/ui/GuiSystem.h"
 
 namespace ls {
@@ -74,5 +75,12 @@ const ScreenDrawList& GUI::LastFrame() {
     GuiSystem* g = GuiSystem::Get();
     return g ? g->lastFrame() : empty;
 }
+
+namespace {
+const bool kReset = RegisterWorldReset([] {
+    GUI::color = Color::white();
+    GUI::depth = 0;
+});
+}  // namespace
 
 }  // namespace ls

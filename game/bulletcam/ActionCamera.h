@@ -4,15 +4,18 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
 
 namespace ls {
 
 class ActionPreset;
+class AudioListener;
 class Camera;
 class Light;
 
-// The slow-motion action camera of the gameplay scene. Here: its settings and state, the preset choice
-// each bullet makes at creation, and the bookkeeping its presets share.
+// The slow-motion action camera of the gameplay scene. When a preset starts an action it switches the other
+// cameras off, frames the bullet or the impact and slows time; real-time windows hand the view and the
+// time back. It owns the time scale during play and keeps the physics step in proportion to it.
 class ActionCamera : public Behaviour {
 public:
     std::vector<Ref<ActionPreset>> ActionPresets;
@@ -54,18 +57,52 @@ public:
     bool HaveAnotherTimeSytem = false;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // The preset for a new bullet, or none when the list is empty. An index is drawn every time, so the
     // random sequence does not depend on the choice mode.
     ActionPreset* GetPresets();
 
+    // Starts an action window of `actionduration` real seconds and takes the view.
+    void ActionBullet(float actionduration);
+    void setTarget();
+    // Switches every other camera (and its listener) off, saving their states once per action.
+    void CameraActive();
+    // Gives every camera saved by the last switch-off that still exists its enabled state back.
+    void CameraRestore();
     // Ends an action: following and targets cleared, framing reset, the other cameras restored.
     void ClearTarget();
-    // Gives every camera saved by the last switch-off its enabled state back (listeners too).
-    void CameraRestore();
+
+    // Slow motion toward `timescale` for `slowduration` real seconds; Now sets the scale at once, Once
+    // does nothing when that scale is already the target.
+    void Slowmotion(float timescale, float slowduration);
+    void SlowmotionNow(float timescale, float slowduration);
+    void SlowmotionOnce(float timescale, float slowduration);
     // A slow motion toward `scale` without restarting its window.
     void TimeSet(float scale);
+    void TimeSetNow(float scale);
+    void ClearTime();
+
+    void SetPosition(Vector3 position, bool blend);
+    void SetPositionDistance(Vector3 position, bool blend);
+    void SetLookAtPosition(Vector3 pos);
+    void SetFOV(float target, bool blend, float speed);
+    void ResetFOV();
+    // Unit vector from point2 to point1.
+    static Vector3 Direction(Vector3 point1, Vector3 point2);
+
+    // Ends whatever the camera films now: the window, the slow motion, the view (the skip control).
+    void SkipAction();
+
+    // Read by tests and the skip control.
+    float timeScaleGoal() const { return timeScaleTarget; }
+    bool slowMotionInForce() const { return timeSetByASK; }
+    float followDistance() const { return lengthCast; }
+    static float baseFixedTimeStep() { return initialFixedTimeStep; }
 
     template <class B>
     static void Describe(B& b) {
@@ -113,22 +150,44 @@ public:
         b.Field("onWallCollision", &ActionCamera::onWallCollision);
         b.Field("FOVspeed", &ActionCamera::FOVspeed);
         b.Field("HaveAnotherTimeSytem", &ActionCamera::HaveAnotherTimeSytem);
+        b.Method("ActionBullet", &ActionCamera::ActionBullet);
+        b.Method("setTarget", &ActionCamera::setTarget);
+        b.Method("CameraActive", &ActionCamera::CameraActive);
         b.Method("ClearTarget", &ActionCamera::ClearTarget);
         b.Method("CameraRestore", &ActionCamera::CameraRestore);
         b.Method("TimeSet", &ActionCamera::TimeSet);
+        b.Method("TimeSetNow", &ActionCamera::TimeSetNow);
+        b.Method("ClearTime", &ActionCamera::ClearTime);
+        b.Method("ResetFOV", &ActionCamera::ResetFOV);
+        b.Method("SkipAction", &ActionCamera::SkipAction);
     }
 
 private:
+    void TimeStep();
+    void Framing();
+    void ObstacleTest();
+    void OvershootTest();
+    void RestoreSaved();
+
+    // Taken at start; static so that a scene loaded during a slow motion still knows the base step.
+    static inline float initialFixedTimeStep = 1;
+    static inline float initialMaximumTimeScale = 1;
     float timeTemp = 0;
     float slowtimeTemp = 0;
-    // Saved states of a switch-off; run-time only, so not in the field list.
+    // Saved states of a switch-off, per camera by weak handle (`savedCams_`); run-time only.
     std::vector<bool> cameraEnabledTemp;
     std::vector<bool> audiolistenerEnabledTemp;
+    std::vector<Ref<Camera>> savedCams_;
     float timeScaleTarget = 1;
     float lengthCast = 0;
     bool timeSetByASK = false;
     float fovTemp = 0;
     std::vector<Ref<Camera>> cams;
+    // A slow motion has ended and the scale still eases back to its target before handing the time
+    // over to the other time system.
+    bool easingBack_ = false;
+    bool started_ = false;
+    std::vector<RaycastHit> hits_;
 };
 
 }  // namespace ls

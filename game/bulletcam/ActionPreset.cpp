@@ -1,6 +1,9 @@
 #include "game/bulletcam/ActionPreset.h"
 
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/bulletcam/ActionCamera.h"
 #include "game/weapons/Bullet.h"
@@ -28,7 +31,7 @@ void ActionPreset::Detection(Bullet* bullet, BulletHiter* target) {
     if (!cam) return;
     cam->BaseDistance = BaseDistance;
     cam->Detected = true;
-    cam->ObjectLookAtRoot = target ? target->RootObject.get() : nullptr;
+    cam->ObjectLookAtRoot = target ? target->Root() : nullptr;
     cam->TargetShouldHit = target ? target->gameObject() : nullptr;
     if (bullet) cam->PositionFirstDetect = bullet->transform()->position();
 }
@@ -57,6 +60,30 @@ void ActionPreset::OnBulletDestroy() {
         cam->ClearTarget();
         cam->TimeSet(1);
     }
+}
+
+RaycastHit ActionPreset::PositionOnTerrain(Vector3 position) {
+    RaycastHit hit;
+    hit.point = position;
+    if (!FindObjectOfType<TerrainCollider>()) {
+        Debug::Log("No Terrain");
+        return hit;
+    }
+    RaycastHit down;
+    if (Physics::Raycast(position, Vector3::down(), down)) return down;
+    return hit;
+}
+
+Vector3 ActionPreset::TerrainFloor(Vector3 position) {
+    const RaycastHit hit = PositionOnTerrain(position + Vector3::up() * 100);
+    if (position.y < hit.point.y) position.y = hit.point.y + 1;
+    return position;
+}
+
+Vector3 ActionPreset::GetRandomArea(Vector3 position, float size) {
+    const float a = Random::Range(-size, size);
+    const float b = Random::Range(-size, size);
+    return position + Vector3(a, 0, b);
 }
 
 LS_COMPONENT(ActionPreset);

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
 
 namespace ls {
 
@@ -26,6 +27,15 @@ public:
     virtual void TargetDetected(Bullet* bullet, BulletHiter* target, Vector3 point);
     virtual void TargetHited(Bullet* bullet, BulletHiter* target, Vector3 point);
     virtual void OnBulletDestroy();
+
+    // Terrain helpers for presets that place the camera over the ground.
+    // The hit straight down from `position` on the scene's terrain; without a terrain, or when nothing is
+    // hit, an empty hit whose point is `position`.
+    RaycastHit PositionOnTerrain(Vector3 position);
+    // `position` lifted to one unit above the terrain when it lies below it.
+    Vector3 TerrainFloor(Vector3 position);
+    // `position` moved by up to `size` along x and z, at random.
+    Vector3 GetRandomArea(Vector3 position, float size);
 
     template <class B>
     static void Describe(B& b) {

@@ -1,6 +1,7 @@
 #include "game/gameplay/GamePlayScene.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/creatures/EnemyAI.h"
 #include "game/gameplay/EventsManager.h"
@@ -78,6 +79,11 @@ void GamePlayScene::SetEnemyAlarm(std::string) {}
 
 void GamePlayScene::GiveScorePopUp(int score, std::string) {
     if (auto* scores = FindObjectOfType<ScoresManagerKit>()) scores->AddScore(score);
+}
+
+// The shooting hint is shown once per installation; its panel comes with the scene's hint objects.
+void GamePlayScene::ShowShootPanel() {
+    PlayerPrefs::SetInt("firstPlay", 1);
 }
 
 LS_COMPONENT(GamePlayScene);

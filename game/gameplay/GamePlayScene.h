@@ -87,7 +87,18 @@ public:
         b.Method("EnableUI", &GamePlayScene::EnableUI);
         b.Method("DisableUI", &GamePlayScene::DisableUI);
         b.Method("CivilianKilled", &GamePlayScene::CivilianKilled);
+        b.Field("IsPause", &GamePlayScene::IsPause);
+        b.Field("AmmoEnded", &GamePlayScene::AmmoEnded);
+        b.Method("firstfiredone", &GamePlayScene::firstfiredone);
+        b.Method("ShowShootPanel", &GamePlayScene::ShowShootPanel);
     }
+
+    // What the input controller uses.
+    bool IsPause = false;
+    Ref<GameObject> AmmoEnded;  // out-of-ammunition panel
+    bool FirstFire = false;
+    void firstfiredone() { FirstFire = true; }
+    void ShowShootPanel();
 
 private:
     Observer observer;
@@ -95,7 +106,6 @@ private:
 
 public:
     // Read and called by creature code; the end-of-play and kill rules fill them in.
-    bool FirstFire = false;
     int enemyWaves = 0;
     SurvivalMode survivalMode;
     virtual void gameover() {}

@@ -2,7 +2,8 @@
 
 namespace ls {
 
-// Process-wide flags read by creature code. Set once per run; the game never resets them.
+// Process-wide flags read by creature code. The game never resets them; a new World puts them back to
+// these values.
 struct GlobalKit {
     static inline bool genObjs = true;      // the walker generator runs only while true
     static inline bool isPause = false;     // the walker generator stops while true

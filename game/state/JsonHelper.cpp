@@ -12,7 +12,7 @@ OrderedJson JsonHelper::Ordered(const std::vector<std::unique_ptr<FieldBase>>& f
 }
 
 void JsonHelper::ReportError(const std::string& what) {
-    Debug::LogError("JsonHelper: " + what);
+    Debug::LogError(what);
 }
 
 }  // namespace ls

@@ -17,7 +17,7 @@ public:
         std::vector<T> out;
         Json doc = Json::parse(json, nullptr, false);
         if (doc.is_discarded() || !doc.is_object() || !doc.contains("Items")) {
-            ReportError("expected an object with an \"Items\" array");
+            ReportError("Expected a JSON object with an \"Items\" array");
             return out;
         }
         ReadContext ctx;

@@ -1,5 +1,6 @@
 #include "game/state/SaveAndLoadManager.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <system_error>
 
@@ -17,9 +18,15 @@ GameData ReadSave(const std::filesystem::path& file) {
         bytes = ReadFileBytes(file, kMaxSaveFileBytes);
     } catch (const std::length_error& e) {
         throw UnreadableSave(UnreadableSave::Kind::NotNrbf, e.what());
+    } catch (const std::system_error& e) {
+        // A folder, FIFO or device where the save belongs is no save: kept aside like a damaged one.
+        const int code = e.code().value();
+        if (code == EISDIR || code == EINVAL) throw UnreadableSave(UnreadableSave::Kind::NotNrbf, e.what());
+        throw;
     }
     return DecodeSave(bytes);
 }
+
 }  // namespace
 
 std::filesystem::path SaveAndLoadManager::FilePath() {
@@ -32,18 +39,28 @@ void SaveAndLoadManager::SaveData(const GameData& data) {
 
 void SaveAndLoadManager::SaveDefualtData(GameData& data) {
     const std::filesystem::path file = FilePath();
-    if (std::filesystem::exists(file)) {
+    // A temporary left by a write that never finished holds nothing the save does not: the rename that
+    // would have made it the save never happened.
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    if (std::filesystem::symlink_status(file).type() != std::filesystem::file_type::not_found) {
         try {
             ReadSave(file);
             return;
         } catch (const UnreadableSave& e) {
-            std::filesystem::rename(file, file.parent_path() / unreadableFileName);
+            const std::filesystem::path kept = MoveAside(file, file.parent_path() / unreadableFileName);
             Debug::LogError(std::string(fileName) + " is unreadable (" + e.what() + "); kept as " +
-                            std::string(unreadableFileName) + " and replaced by a new record");
+                            kept.filename().string() + " and replaced by a new record");
         }
     }
     data.InitializeCarNames();
-    SaveData(data);
+    try {
+        SaveData(data);
+    } catch (const std::system_error& e) {
+        throw SaveNotWritten(e.what());
+    }
 }
 
 std::optional<GameData> SaveAndLoadManager::LoadData() {
@@ -65,6 +82,8 @@ GameData SaveAndLoadManager::LoadAtStartUp() {
     try {
         SaveDefualtData(data);
         if (auto loaded = LoadData()) data = std::move(*loaded);
+    } catch (const SaveNotWritten& e) {
+        Debug::LogError(std::string("Cannot write ") + std::string(fileName) + ": " + e.what());
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Cannot read ") + std::string(fileName) + ": " + e.what());
     }

@@ -16,12 +16,15 @@
 #include "game/bulletcam/ActionCamera.h"
 #include "game/bulletcam/ActionPreset.h"
 #include "game/bulletcam/Environment.h"
+#include "game/bulletcam/KillCamPrefs.h"
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/weapons/BulletHiter.h"
 #include "game/weapons/BulletMath.h"
 #include "game/weapons/DestroyAfter.h"
 #include "game/weapons/Hit_BodyKit.h"
+#include "game/weapons/Hit_BoxKit.h"
+#include "game/weapons/Hit_HeadKit.h"
 
 namespace ls {
 
@@ -29,6 +32,13 @@ namespace {
 
 constexpr float kKillShotRange = 30;
 constexpr float kMinCastLength = 2;
+// Each prediction ray reaches this far past its step, so a face lying exactly on a step is found by the
+// ray that ends there (the next one starts on it and would not see it).
+constexpr float kPredictionOverlap = 0.01f;
+// How far a coarse prediction segment may stray from the path of one-unit steps.
+constexpr float kPredictionTolerance = 0.01f;
+// The cast at the locked point reaches a little past it, so the face the point lies on is met.
+constexpr float kReachMargin = 0.25f;
 
 void PlayCamState(GameObject* cam, const char* state) {
     if (Animator* a = cam ? cam->GetComponent<Animator>() : nullptr) a->Play(state);
@@ -104,9 +114,21 @@ void Bullet::FixedUpdate() {
             return;
         }
         if (rb) rb->velocity = BulletMath::HomingVelocity(pos, aim, MuzzleVelocity, bulletSpeed);
-    } else if (GameObject* locked = targetLocked.get(); locked && Homing && rb) {
-        rb->velocity = BulletMath::HomingVelocity(pos, locked->transform()->position() + targetLockedOffset,
-                                                  MuzzleVelocity, bulletSpeed);
+    }
+    bool reach = false;
+    Vector3 aim;
+    if (GameObject* locked = targetLocked.get(); !bulletCam && locked && Homing && rb) {
+        aim = locked->transform()->position() + targetLockedOffset;
+        const float speed = MuzzleVelocity * bulletSpeed;
+        const Vector3 travelled = pos - latestPosition;
+        if (travelled.sqrMagnitude() > 0 && Vector3::Dot(aim - pos, travelled) < 0) {
+            // Passed (the target moved): the cast below covers the segment that passed it.
+            targetLocked = nullptr;
+        } else if (Vector3::Distance(pos, aim) <= speed * Time::deltaTime) {
+            reach = true;  // this step arrives: strike the point instead of circling it
+        } else {
+            rb->velocity = BulletMath::HomingVelocity(pos, aim, MuzzleVelocity, bulletSpeed);
+        }
     }
     if (rb) {
         rb->velocity += WindSpeed * (Time::deltaTime * bulletSpeed);
@@ -123,7 +145,22 @@ void Bullet::FixedUpdate() {
         RayShoot(false);
         if (!hited) RunningDetectTarget();
     }
+    if (reach && targetLocked) {
+        ReachLockedPoint(aim);
+        return;
+    }
     latestPosition = transform()->position();
+}
+
+void Bullet::ReachLockedPoint(const Vector3& aim) {
+    Transform* t = transform();
+    const Vector3 pos = t->position();
+    const float dist = Vector3::Distance(pos, aim);
+    if (!destroyed && dist > 0) CastHits(pos, (aim - pos) / dist, dist + kReachMargin, false);
+    targetLocked = nullptr;
+    t->setPosition(aim);
+    impacted_ = true;
+    Destroy(gameObject());
 }
 
 void Bullet::Update() {
@@ -155,10 +192,15 @@ bool Bullet::RayShoot(bool first) {
     Vector3 dir = initialDirection;
     Vector3 origin = initialPosition;
     if (!first) {
-        Rigidbody* rb = rigidBodyComp.get();
-        dir = rb ? rb->velocity.normalized() : Vector3();
+        // Along the segment actually flown since the last step: the velocity may have been re-aimed since.
+        const Vector3 pos = transform()->position();
+        dir = (pos - latestPosition).normalized();
+        if (dir.sqrMagnitude() == 0) {
+            Rigidbody* rb = rigidBodyComp.get();
+            dir = rb ? rb->velocity.normalized() : Vector3();
+        }
         if (dir.sqrMagnitude() == 0) dir = transform()->forward();
-        origin = transform()->position() - dir * length;
+        origin = pos - dir * length;
     }
     return CastHits(origin, dir, length, first);
 }
@@ -202,7 +244,7 @@ bool Bullet::CastHits(const Vector3& origin, const Vector3& dir, float length, b
             body->AddForce(dir * (static_cast<float>(HitForce) * Time::deltaTime), ForceMode::Force);
         if (BulletHiter* receiver = col->GetComponent<BulletHiter>()) {
             ActionPreset* p = actionPreset.get();
-            if (p && !firsthited && receiver->HasAction) {
+            if (p && !firsthited && receiver->HasAction && Films(receiver)) {
                 p->BaseDistance = receiver->BaseActionDistance;
                 p->TargetHited(this, receiver, hit.point);
             }
@@ -237,10 +279,13 @@ void Bullet::DetectTarget() {
     const int damage = DirectHitDamage(Damage, zone->DamageMult);
     const Vector3 struck = hit.transform ? hit.transform->position() : col->transform()->position();
     const float dist = Vector3::Distance(t->position(), struck);
+    const KillCamMode mode = KillCamPrefs::Mode();
+    const bool film =
+        mode == KillCamMode::Always || (mode == KillCamMode::LongShots && dist > kKillShotRange);
     if (damage - manager->hp < 0) {
         manager->Shot(zone->hitPoint, zone->bonusPoint);
         ApplyDirectHit(zone, col->gameObject());
-    } else if (dist > kKillShotRange) {
+    } else if (film) {
         StartKillShot(hit, zone, dist);
     } else {
         ApplyDirectHit(zone, col->gameObject());
@@ -293,6 +338,7 @@ void Bullet::KillShotImpact(Collider* other, Hit_BodyKit* zone) {
 
     if (GameObject* c = cam.get()) {
         GameObject* holder = GameObject::Create("BulletCamHolder");
+        camHolder_ = holder;
         holder->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
         c->transform()->SetParent(holder->transform());
         DestroyAfter::Schedule(holder, 2);
@@ -314,31 +360,69 @@ void Bullet::OnTriggerEnter(Collider* other) {
             if (!zone) return;  // not a body zone: fly on to the zone the kill was decided on
             KillShotImpact(other, zone);
         } else {
-            DeliverLastSegment();
+            DeliverLastSegment(other);
         }
     } else {
         if (bulletCam) return;
-        DeliverLastSegment();
+        DeliverLastSegment(other);
     }
     impacted_ = true;
     Destroy(gameObject());
 }
 
-void Bullet::DeliverLastSegment() {
+void Bullet::DeliverLastSegment(Collider* struck) {
     if (destroyed) return;
     Rigidbody* rb = rigidBodyComp.get();
     Vector3 dir = rb ? rb->velocity.normalized() : Vector3();
     if (dir.sqrMagnitude() == 0) dir = transform()->forward();
     const Vector3 pos = transform()->position();
     const float moved = std::max(Vector3::Distance(pos, latestPosition), kMinCastLength);
-    // Reach on by one more step: the trigger touches what lies within its radius in any direction, which a
-    // grazing path meets only a little farther along.
-    float reach = rb ? rb->velocity.magnitude() * Time::fixedDeltaTime : 0;
+    // The trigger touches what lies within its radius in any direction, which a grazing path meets a
+    // little farther along; but the bullet dies in the struck collider, so nothing past its far side.
+    float reach = 0;
     if (auto* own = GetComponent<Collider>()) {
         const Vector3 e = own->bounds().extents;
-        reach = std::max({reach, e.x, e.y, e.z});
+        reach = std::max({e.x, e.y, e.z});
+    }
+    if (struck) {
+        const Bounds b = struck->bounds();
+        const float exit = BulletMath::BoxExitDistance(pos, dir, b.center, b.extents);
+        if (exit > 0) reach = std::max(reach, exit);
     }
     CastHits(pos - dir * moved, dir, moved + reach, false);
+}
+
+void Bullet::SkipKillShot() {
+    if (!bulletCam) return;
+    if (Collider* zone = killZone_.get()) {
+        transform()->setPosition(zone->transform()->TransformPoint(killPointOffset_));
+        if (auto* body = zone->GetComponent<Hit_BodyKit>()) KillShotImpact(zone, body);
+    }
+    // The camera's ride after the impact is skipped too: its holder goes now and the view comes back.
+    if (GameObject* holder = camHolder_.get()) Destroy(holder);
+    if (bulletCam)
+        if (GamePlayScene* scene = GamePlayScene::instance.get()) scene->UnFreezeAll();
+    bulletCam = false;
+    impacted_ = true;
+    Destroy(gameObject());
+}
+
+bool Bullet::Films(BulletHiter* receiver) const {
+    if (KillCamPrefs::FilmNonKillingShots()) return true;
+    // Only a hit that will kill: a zone whose creature has no more health than this bullet deals.
+    DamageManagerKit* manager = nullptr;
+    float mult = 1;
+    if (auto* body = dynamic_cast<Hit_BodyKit*>(receiver)) {
+        manager = body->damageManage.get();
+        mult = body->DamageMult;
+    } else if (auto* head = dynamic_cast<Hit_HeadKit*>(receiver)) {
+        manager = head->damageManage.get();
+        mult = head->DamageMult;
+    } else if (auto* box = dynamic_cast<Hit_BoxKit*>(receiver)) {
+        manager = box->damageManage.get();
+        mult = box->DamageMult;
+    }
+    return manager && manager->hp > 0 && ZoneHitDamage(mult, Damage) >= manager->hp;
 }
 
 void Bullet::OnDestroy() {
@@ -358,6 +442,7 @@ void Bullet::ScanForReceivers(float length, bool inFlight) {
         ActionPreset* p = actionPreset.get();
         if (!p || firsthited) return;
         if (inFlight && targetdetected) return;
+        if (!Films(receiver)) continue;
         p->BaseDistance = receiver->BaseActionDistance;
         if (inFlight) {
             p->TargetDetected(this, receiver, h.point);
@@ -383,34 +468,65 @@ void Bullet::PredictionTrajectory() {
     const float speed = initialVelocity.magnitude();
     if (n < 1 || speed <= 0) return;
     const float h = 1.0f / speed;
+    // Long straight segments where the path is clear of receivers; the one-unit steps only inside a
+    // segment that meets one, so the predicted point is the one those steps give.
+    const int chunk = BulletMath::PredictionChunk(g, WindSpeed, h, kPredictionTolerance);
     Vector3 p = initialPosition;
     Vector3 v = initialVelocity;
-    for (int i = 1; i <= n; ++i) {
-        const BulletMath::PredictionStep next = BulletMath::Predict(p, v, g, WindSpeed, h);
-        if (RayPrediction(p, next.position, initialPosition, h)) return;
-        v = next.velocity;
-        p = next.position;
+    for (int i = 0; i < n;) {
+        const int k = std::min(chunk, n - i);
+        if (k > 1) {
+            const BulletMath::PredictionStep far = BulletMath::PredictSteps(p, v, g, WindSpeed, h, k);
+            if (!SegmentMeetsReceiver(p, far.position)) {
+                p = far.position;
+                v = far.velocity;
+                i += k;
+                continue;
+            }
+        }
+        for (int j = 0; j < k; ++j) {
+            const BulletMath::PredictionStep next = BulletMath::Predict(p, v, g, WindSpeed, h);
+            if (RayPrediction(p, next.position, initialPosition, h)) return;
+            v = next.velocity;
+            p = next.position;
+        }
+        i += k;
     }
 }
 
-bool Bullet::RayPrediction(Vector3 lastpos, Vector3 currentpos, Vector3, float) {
-    // The whole step: a step is a little longer than one unit once gravity bends the path, and a ray of
-    // exactly one unit would leave gaps a surface could sit in.
-    const float length = std::max(1.0f, Vector3::Distance(lastpos, currentpos));
-    Physics::RaycastAll(lastpos, (currentpos - lastpos).normalized(), hits_, length);
-    for (const RaycastHit& h : hits_) {
-        if (!h.collider) continue;
-        BulletHiter* receiver = h.collider->GetComponent<BulletHiter>();
-        if (!receiver || !receiver->HasAction) continue;
-        targetLocked = receiver->gameObject();
-        targetLockedOffset = h.point - receiver->transform()->position();
-        if (ActionPreset* p = actionPreset.get(); p && !firsthited) {
-            p->BaseDistance = receiver->BaseActionDistance;
-            p->FirstDetected(this, receiver, h.point);
-            return true;
-        }
-    }
+bool Bullet::SegmentMeetsReceiver(const Vector3& from, const Vector3& to) {
+    const float length = Vector3::Distance(from, to);
+    if (length <= 0) return false;
+    Physics::RaycastAll(from, (to - from) / length, hits_, length + kPredictionOverlap);
+    for (const RaycastHit& h : hits_)
+        if (h.collider)
+            if (BulletHiter* r = h.collider->GetComponent<BulletHiter>(); r && r->HasAction) return true;
     return false;
+}
+
+bool Bullet::RayPrediction(Vector3 lastpos, Vector3 currentpos, Vector3, float) {
+    // The whole step (a little longer than one unit once gravity bends the path) and a little past it.
+    const float length = std::max(1.0f, Vector3::Distance(lastpos, currentpos)) + kPredictionOverlap;
+    Physics::RaycastAll(lastpos, (currentpos - lastpos).normalized(), hits_, length);
+    // The nearest receiver of the step is the one the bullet meets first; the prediction ends there.
+    const RaycastHit* nearest = nullptr;
+    BulletHiter* receiver = nullptr;
+    for (const RaycastHit& h : hits_) {
+        if (!h.collider || (nearest && h.distance >= nearest->distance)) continue;
+        BulletHiter* r = h.collider->GetComponent<BulletHiter>();
+        if (!r || !r->HasAction) continue;
+        nearest = &h;
+        receiver = r;
+    }
+    if (!receiver) return false;
+    const Vector3 point = nearest->point;
+    targetLocked = receiver->gameObject();
+    targetLockedOffset = point - receiver->transform()->position();
+    if (ActionPreset* p = actionPreset.get(); p && !firsthited && Films(receiver)) {
+        p->BaseDistance = receiver->BaseActionDistance;
+        p->FirstDetected(this, receiver, point);
+    }
+    return true;
 }
 
 LS_COMPONENT(Bullet);

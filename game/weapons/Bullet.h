@@ -72,6 +72,9 @@ public:
     void PredictionTrajectory();
     bool RayPrediction(Vector3 lastpos, Vector3 currentpos, Vector3 initialPosition, float delta);
 
+    // Ends a kill-shot flight now: the hit is applied, the world wakes and the player's view returns.
+    void SkipKillShot();
+
     // Read by tests and by the bullet camera.
     bool isBulletCam() const { return bulletCam; }
     bool isDestroyed() const { return destroyed; }
@@ -133,8 +136,15 @@ private:
     void ApplyDirectHit(Hit_BodyKit* zone, GameObject* struck);
     void KillShotImpact(Collider* other, Hit_BodyKit* zone);
     void ScanForReceivers(float length, bool inFlight);
-    // The hits of the segment travelled since the last physics step, before an impact ends the flight.
-    void DeliverLastSegment();
+    // The hits of the segment travelled since the last physics step, up to the far side of the collider
+    // `struck` that ends the flight.
+    void DeliverLastSegment(Collider* struck);
+    // The homing bullet at its locked point: the hits up to it, and the impact there.
+    void ReachLockedPoint(const Vector3& aim);
+    // Whether a report about `receiver` goes to the preset, by the player's choice of filmed shots.
+    bool Films(BulletHiter* receiver) const;
+    // Whether a straight prediction segment crosses a receiver the camera may film.
+    bool SegmentMeetsReceiver(const Vector3& from, const Vector3& to);
 
     float bulletSpeed = 1;
     bool hited = false;
@@ -162,6 +172,7 @@ private:
     // The zone the birth ray decided a kill shot on, and the point on it the slowed bullet flies to.
     Ref<Collider> killZone_;
     Vector3 killPointOffset_;
+    Ref<GameObject> camHolder_;
     std::vector<RaycastHit> hits_;
     std::vector<casthit> sorted_;
 };

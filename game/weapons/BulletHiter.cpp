@@ -35,8 +35,14 @@ int DirectHitDamage(int bulletDamage, float damageMult) {
 }
 
 void BulletHiter::Awake() {
-    // A receiver with no parent is the whole target by itself; its field stays empty.
+    // A receiver with no parent is the whole target by itself: `Root` answers for it, and the field stays
+    // empty so that a copy does not point back at the original.
     if (!RootObject && transform()->parent()) RootObject = transform()->root()->gameObject();
+}
+
+GameObject* BulletHiter::Root() const {
+    if (GameObject* r = RootObject.get()) return r;
+    return transform()->root()->gameObject();
 }
 
 void BulletHiter::OnHit(Transform* hit, Bullet*) {

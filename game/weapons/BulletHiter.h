@@ -35,6 +35,8 @@ public:
     float BaseActionDistance = 0;
 
     void Awake() override;
+    // The object the camera treats as the whole target: `RootObject`, or the receiver's own root.
+    GameObject* Root() const;
 
     // The bullet's direct body-zone hit: `hit` is the transform struck (the bullet's own, in practice).
     virtual void OnHit(Transform* hit, Bullet* bullet);

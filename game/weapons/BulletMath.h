@@ -26,6 +26,19 @@ struct PredictionStep {
 PredictionStep Predict(const Vector3& position, const Vector3& velocity, const Vector3& gravity,
                        const Vector3& wind, float h);
 
+// `k` prediction steps at once: the same recurrence summed in closed form.
+PredictionStep PredictSteps(const Vector3& position, const Vector3& velocity, const Vector3& gravity,
+                            const Vector3& wind, float h, int k);
+
+// How many prediction steps one straight segment may span while the bent path strays at most
+// `tolerance` units from it (between 1 and 64).
+int PredictionChunk(const Vector3& gravity, const Vector3& wind, float h, float tolerance);
+
+// Distance along the unit direction `dir` from `origin` to where the ray leaves the box of `center` and
+// half-size `extents`; negative when the ray misses the box.
+float BoxExitDistance(const Vector3& origin, const Vector3& dir, const Vector3& center,
+                      const Vector3& extents);
+
 }  // namespace BulletMath
 
 }  // namespace ls

@@ -38,6 +38,12 @@ expect 1 "Scene 'Nowhere' couldn't be loaded" --scene Nowhere --frames 1
 expect 0 '' --frames 3 --dump-state "$TMP/state.json"
 grep -q '"objects"' "$TMP/state.json" || { echo "FAIL: no state dump written"; fail=1; }
 expect 1 'cannot write' --frames 1 --dump-state "$TMP/missing/dir/state.json"
+# Outputs that cannot be written are refused before the first frame, not after a long run.
+mkdir -p "$TMP/outdir"
+expect 1 '^longshot: --dump-state: cannot write .*: it is a folder$' --frames 100000000 --dump-state "$TMP/outdir"
+expect 1 '^longshot: --screenshot: cannot write .*: no folder' --frames 100000000 --screenshot "$TMP/missing/shot.png"
+expect 2 '--width needs a size in pixels from 1 to 8192' --width 16384 --screenshot "$TMP/shot.png"
+expect 1 'outdir: the input script is not a regular file' --frames 3 --input "$TMP/outdir"
 printf '{"frame": 1, "key": "Space", "down": true}\n\n{"frame": 2, "key": "Spacebar", "down": false}\n' >"$TMP/bad.jsonl"
 expect 1 'bad.jsonl:3: unknown key "Spacebar"' --frames 3 --input "$TMP/bad.jsonl"
 expect 1 'cannot open the input script' --frames 3 --input "$TMP/none.jsonl"
@@ -60,7 +66,7 @@ expect 1 'scenes/Alpha.json: /A/B: ' --frames 1
 echo '{"objects": [{"name": "A"}]}' > "$TMP/assets/scenes/Alpha.json"
 expect 1 'no demo in scene "Alpha"' --demo
 echo '{"objects": [' > "$TMP/assets/scenes/Alpha.json"
-expect 1 'scenes/Alpha.json: malformed JSON' --frames 1
+expect 1 'scenes/Alpha.json: bad JSON: parse error at line 2, column 1' --frames 1
 
 "$BIN" --help | grep -q -- '--dump-state' || { echo "FAIL: --help lacks --dump-state"; fail=1; }
 exit $fail

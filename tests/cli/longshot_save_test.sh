@@ -48,6 +48,8 @@ expect_refusal "dump of a truncated save" "truncated" "$TOOL" dump "$WORK/trunca
 expect_refusal "check of another class" "not a GameData" "$TOOL" check "$FIXTURES/graph.bin"
 expect_refusal "dump of a missing file" "No such file" "$TOOL" dump "$WORK/missing.bin"
 expect_refusal "dump of a folder" "Is a directory" "$TOOL" dump "$WORK"
+mkfifo "$WORK/fifo.bin"  # a plain open would wait for a writer forever
+expect_refusal "dump of a FIFO" "not a regular file" timeout 10 "$TOOL" dump "$WORK/fifo.bin"
 
 printf '{"balance": 1' >"$WORK/broken.json"
 printf '{"Balance": 1}' >"$WORK/unknown.json"

@@ -68,7 +68,7 @@ TEST_F(LifecycleTest, HooksFollowTheFrameOrder) {
 
     // One frame of exactly one physics step: start, fixed, update, routine, delayed call, late, gui.
     world.options();
-    Time::fixedDeltaTime = 1.0f / 60.0f;
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
     r->Invoke("Ping", 0);
     world.Frame(1.0f / 60.0f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.Ping",
@@ -111,7 +111,7 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsStepsButNotUpdate) {
     auto* r = GameObject::Create("r")->AddComponent<Recorder>();
     world.Frame();
     Take();
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     world.Frame();
     auto log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 0);
@@ -124,16 +124,16 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsStepsButNotUpdate) {
 TEST_F(LifecycleTest, PhysicsStepsFollowScaledTime) {
     auto* r = GameObject::Create("r")->AddComponent<Recorder>();
     (void)r;
-    Time::fixedDeltaTime = 0.02f;
+    Time::SetFixedDeltaTime(0.02f);
     world.Frame(0.1f);  // five steps of 0.02
     auto log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 5);
-    Time::timeScale = 0.5f;
+    Time::SetTimeScale(0.5f);
     world.Frame(0.1f);  // 0.05 of game time: two steps, 0.01 carried
     log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 2);
-    Time::fixedDeltaTime = 0.01f;  // game code may change the step length
-    world.Frame(0.1f);             // 0.05 + 0.01 carried: six steps
+    Time::SetFixedDeltaTime(0.01f);  // game code may change the step length
+    world.Frame(0.1f);               // 0.05 + 0.01 carried: six steps
     log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 6);
 }
@@ -276,4 +276,117 @@ TEST_F(LifecycleTest, DontDestroyOnLoadKeepsObjectsAcrossSceneLoads) {
     EXPECT_EQ(GameObject::Find("dropped"), nullptr);
     auto log = Take();
     EXPECT_NE(std::find(log.begin(), log.end(), "r.OnDestroy"), log.end());
+}
+
+namespace {
+// Destroys its object, itself or disables itself in Awake, as a duplicate singleton does.
+class Quitter : public Behaviour {
+public:
+    enum Way { DestroyObject, DestroySelf, DestroyParent, Disable, Stay };
+    static inline Way way = Stay;
+    void Awake() override {
+        gLog.push_back("q.Awake");
+        if (way == DestroyObject) Destroy(gameObject());
+        if (way == DestroySelf) Destroy(this);
+        if (way == DestroyParent) Destroy(transform()->parent()->gameObject());
+        if (way == Disable) setEnabled(false);
+    }
+    void Start() override { gLog.push_back("q.Start"); }
+    void Update() override { gLog.push_back("q.Update"); }
+};
+LS_COMPONENT(Quitter);
+
+// Records application pause and focus changes.
+class AppWatcher : public Behaviour {
+public:
+    void OnApplicationPause(bool p) override { gLog.push_back(p ? "pause" : "resume"); }
+    void OnApplicationFocus(bool f) override { gLog.push_back(f ? "focus" : "blur"); }
+};
+LS_COMPONENT(AppWatcher);
+}  // namespace
+
+TEST_F(LifecycleTest, ObjectsDestroyedOrDisabledInAwakeNeverStart) {
+    struct Case {
+        Quitter::Way way;
+        bool fromScene;
+    };
+    const Case cases[] = {{Quitter::DestroyObject, true}, {Quitter::DestroyObject, false},
+                          {Quitter::DestroySelf, true},   {Quitter::DestroyParent, true},
+                          {Quitter::Disable, true},       {Quitter::Disable, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.way) + (c.fromScene ? " scene" : " live"));
+        Quitter::way = c.way;
+        Take();
+        if (c.fromScene) {
+            // Loaded outside a frame: the first frame's start pass comes before its destructions.
+            std::string err;
+            ASSERT_TRUE(
+                world.LoadSceneDocument(Json::parse(R"({"objects": [{"name": "p", "children": [{"name": "q",
+                              "components": [{"type": "Quitter"}]}]}]})"),
+                                        "test", err))
+                << err;
+        } else {
+            GameObject::Create("q", GameObject::Create("p")->transform())->AddComponent<Quitter>();
+        }
+        world.RunFrames(2);
+        EXPECT_EQ(Take(), std::vector<std::string>{"q.Awake"});
+    }
+    // The control: one that stays starts and updates.
+    Quitter::way = Quitter::Stay;
+    GameObject::Create("q")->AddComponent<Quitter>();
+    world.Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"q.Awake", "q.Start", "q.Update"}));
+}
+
+TEST_F(LifecycleTest, PauseAndFocusFollowTheWindowAndOverlays) {
+    auto* w = GameObject::Create("w")->AddComponent<AppWatcher>();
+    GameObject* off = GameObject::Create("off");
+    off->AddComponent<AppWatcher>();
+    off->SetActive(false);  // inactive objects hear nothing
+    Take();
+    world.SetWindowFocus(false);
+    world.SetMinimised(true);
+    world.SetMinimised(true);  // no change, no call
+    world.SetMinimised(false);
+    world.SetWindowFocus(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+
+    // A full-screen overlay takes both at once, and gives them back in the opposite order.
+    world.SetCoveredByOverlay(true);
+    EXPECT_TRUE(world.applicationPaused());
+    EXPECT_FALSE(world.applicationFocused());
+    // Minimising under the overlay changes nothing; restoring while still covered stays paused.
+    world.SetMinimised(true);
+    world.SetMinimised(false);
+    world.SetCoveredByOverlay(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+
+    // Still dispatched while game time stands.
+    Time::SetTimeScale(0);
+    w->setEnabled(false);
+    world.SetCoveredByOverlay(true);
+    EXPECT_TRUE(Take().empty()) << "a disabled behaviour hears nothing";
+    w->setEnabled(true);
+    world.SetCoveredByOverlay(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"resume", "focus"}));
+}
+
+// Engine-owned time is read-only outside the engine; the settings change through their setters, which
+// refuse what cannot be stepped with.
+static_assert(!std::is_assignable_v<decltype((Time::timeScale)), float>);
+static_assert(!std::is_assignable_v<decltype((Time::deltaTime)), float>);
+static_assert(!std::is_assignable_v<decltype((Time::frameCount)), int>);
+
+TEST_F(LifecycleTest, TimeSettingsRefuseValuesTheFrameCannotStepWith) {
+    Time::SetFixedDeltaTime(0);
+    Time::SetFixedDeltaTime(-0.01f);
+    Time::SetMaximumDeltaTime(0);
+    EXPECT_EQ(Time::fixedDeltaTime, 0.02f);
+    EXPECT_EQ(Time::maximumDeltaTime, 1.0f / 3.0f);
+    Time::SetTimeScale(-2);
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    Time::SetTimeScale(0.25f);
+    world.Frame(0.1f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.025f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 0.1f);
 }

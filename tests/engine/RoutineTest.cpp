@@ -79,13 +79,13 @@ TEST_F(RoutineTest, WaitForSecondsCountsGameTime) {
 }
 
 TEST_F(RoutineTest, TimeScaleStretchesGameWaitsButNotRealtimeWaits) {
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     r->StartCoroutine(r->Seconds(0.1f));
     r->StartCoroutine(r->Realtime(0.1f));
     world.RunFrames(12);
     EXPECT_EQ(r->Count("end"), 0);
     EXPECT_EQ(r->Count("real"), 1);
-    Time::timeScale = 0.5f;
+    Time::SetTimeScale(0.5f);
     world.RunFrames(11);  // 11/120 game seconds
     EXPECT_EQ(r->Count("end"), 0);
     world.RunFrames(1);
@@ -105,11 +105,11 @@ TEST_F(RoutineTest, NestedRoutineResumesItsParentWhenItEnds) {
 }
 
 TEST_F(RoutineTest, WaitForFixedUpdateResumesAfterAPhysicsStep) {
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     r->StartCoroutine(r->Fixed());
     world.RunFrames(3);
     EXPECT_EQ(r->Count("fixed"), 0) << "no physics step while time stands";
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     world.Frame(0.02f);
     EXPECT_EQ(r->Count("fixed"), 1);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TextAsset.h"
 #include "engine/core/World.h"
 #include "engine/reflect/StateDump.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -34,6 +35,7 @@ public:
     Color tint = Color::white();
     Record record;
     Event onFire;
+    std::shared_ptr<TextAsset> notes;
     int fired = 0;
     int awakeCount = 0;
     void Awake() override { ++awakeCount; }
@@ -50,6 +52,7 @@ public:
         b.Field("tint", &Holder::tint);
         b.Field("record", &Holder::record);
         b.Field("onFire", &Holder::onFire);
+        b.Field("notes", &Holder::notes);
         b.Method("Fire", &Holder::Fire);
     }
 };
@@ -158,7 +161,16 @@ TEST_F(SceneTest, BadScenesAreRefusedWithOneLineNamingFileObjectAndField) {
         const char* expect;  // must appear in the error
     };
     const Case cases[] = {
-        {"malformed JSON", R"({"objects": [)", "malformed"},
+        {"trailing comma in a template",
+         R"({"objects": [{"name": "A", "template": "templates/TrailingComma.json"}]})",
+         "/A: templates/TrailingComma.json: bad JSON: parse error at line 4, column 1: "},
+        {"short position", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+         "/A: \"position\": expected Vector3 as an array of 3 numbers"},
+        {"scale of strings", R"({"objects": [{"name": "A", "scale": ["1", 1, 1]}]})",
+         "/A: \"scale\": expected Vector3 as numbers"},
+        {"missing text file",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "notes": "data/none.txt"}]}]})",
+         "/A: Holder.notes: data/none.txt: cannot open file"},
         {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "/A: unknown component type \"Nope\""},
         {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "powr": 1}]}]})",
@@ -187,16 +199,11 @@ TEST_F(SceneTest, BadScenesAreRefusedWithOneLineNamingFileObjectAndField) {
     std::string ok;
     ASSERT_TRUE(world.LoadSceneNow("Beta", ok)) << ok;
     for (const Case& c : cases) {
-        Json doc = Json::parse(c.json, nullptr, false);
         std::string err;
-        bool loaded = doc.is_discarded() ? false : world.LoadSceneDocument(doc, "case.json", err);
-        if (doc.is_discarded()) err = "case.json: malformed JSON";
-        EXPECT_FALSE(loaded) << c.what;
+        EXPECT_FALSE(world.LoadSceneDocument(Json::parse(c.json), "case.json", err)) << c.what;
         EXPECT_NE(err.find(c.expect), std::string::npos) << c.what << ": " << err;
         EXPECT_EQ(err.find('\n'), std::string::npos) << c.what;
-        if (!doc.is_discarded()) {
-            EXPECT_TRUE(err.rfind("case.json: ", 0) == 0 || std::string(c.what) == "missing template") << err;
-        }
+        EXPECT_EQ(err.rfind("case.json: ", 0), 0u) << err;
         // The running scene stays as it was.
         EXPECT_NE(GameObject::Find("OnlyBeta"), nullptr) << c.what;
         EXPECT_EQ(GameObject::Find("A"), nullptr) << c.what;
@@ -258,4 +265,19 @@ TEST_F(SceneTest, ScenesByAliasAndInTheBackground) {
     world.Frame();
     EXPECT_EQ(logs.ErrorCount(), 1);
     EXPECT_NE(GameObject::Find("Gun"), nullptr);
+}
+
+TEST_F(SceneTest, TextFilesReachFieldsWhole) {
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneDocument(
+        Json::parse(
+            R"({"objects": [{"name": "A", "components": [{"type": "Holder", "notes": "data/notes.txt"}]}]})"),
+        "case.json", err))
+        << err;
+    auto* h = GameObject::Find("A")->GetComponent<Holder>();
+    ASSERT_TRUE(h->notes);
+    EXPECT_EQ(h->notes->text, "first line\nsecond, \"quoted\"\n");
+    // A dump names the file, so the copy and a reload share the one asset.
+    EXPECT_EQ(DumpObject(*h->gameObject())["components"][0]["notes"], "data/notes.txt");
+    EXPECT_EQ(Instantiate(h->gameObject())->GetComponent<Holder>()->notes, h->notes);
 }

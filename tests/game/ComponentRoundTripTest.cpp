@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/reflect/StateDump.h"
+#include "support/TempDataFolder.h"
 
 using namespace ls;
 
@@ -23,9 +24,7 @@ Json ComponentsOf(const Json& objectDump) {
 
 TEST(ComponentRoundTrip, EveryRegisteredTypeDumpsReloadsAndCopies) {
     // Some components keep files in the data folder; keep them out of the user's.
-    auto dir = std::filesystem::temp_directory_path() / "longshot-roundtrip-test";
-    std::filesystem::remove_all(dir);
-    DataFolder::SetPath(dir);
+    ls::testing::TempDataFolder folder;
     int checked = 0;
     for (const ComponentType* type : ComponentType::All()) {
         if (!type->create || type->name == "Transform") continue;
@@ -52,16 +51,12 @@ TEST(ComponentRoundTrip, EveryRegisteredTypeDumpsReloadsAndCopies) {
         EXPECT_EQ(ComponentsOf(DumpObject(*copy)), ComponentsOf(DumpObject(*reloaded)));
         ++checked;
     }
-    DataFolder::SetPath({});
-    std::filesystem::remove_all(dir);
     if (checked == 0) GTEST_SKIP() << "no component types are registered in this build";
 }
 
 // What --dump-state writes of a real scene, after it has run a little, loads again as a scene.
 TEST(ComponentRoundTrip, EveryBuiltSceneReloadsFromItsDump) {
-    auto dir = std::filesystem::temp_directory_path() / "longshot-scene-dump-test";
-    std::filesystem::remove_all(dir);
-    DataFolder::SetPath(dir);
+    ls::testing::TempDataFolder folder;
     for (const auto& scene : BuildSettings::Get().scenes) {
         SCOPED_TRACE(scene.name);
         LogCapture quiet;
@@ -77,6 +72,4 @@ TEST(ComponentRoundTrip, EveryBuiltSceneReloadsFromItsDump) {
         EXPECT_TRUE(reloaded.LoadSceneDocument(dump, scene.name + " dump", err)) << err;
         EXPECT_EQ(DumpWorld(reloaded)["objects"].size(), dump["objects"].size());
     }
-    DataFolder::SetPath({});
-    std::filesystem::remove_all(dir);
 }

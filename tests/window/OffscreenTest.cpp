@@ -7,6 +7,7 @@
 #include "engine/render/OffscreenGL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "support/TempFolder.h"
 #include "window/WindowFixture.h"
 
 using namespace ls;
@@ -40,7 +41,8 @@ TEST(OffscreenTest, HeadlessWorldsDrawTheRangeWithoutADisplay) {
         const Vector3 red =
             Camera::main()->WorldToScreenPoint(GameObject::Find("Red Target")->transform()->position());
         EXPECT_TRUE(Reddish(pic.At(red))) << Str(pic.At(red));
-        const std::string file = (std::filesystem::temp_directory_path() / "longshot-offscreen.png").string();
+        ls::testing::TempFolder temp;
+        const std::string file = (temp.path() / "offscreen.png").string();
         ASSERT_TRUE(world.GetSubsystem<RenderSystem>()->backend().Screenshot(file, error)) << error;
         Texture2D png;
         EXPECT_TRUE(png.LoadImage(file, error)) << error;

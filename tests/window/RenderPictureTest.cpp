@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "support/TempFolder.h"
 #include "window/WindowFixture.h"
 
 using namespace ls;
@@ -92,7 +93,8 @@ TEST_F(RenderPictureTest, FixtureRangeShowsSkyAboveGroundBelowAndTargetsWhereThe
     }
 
     // The PNG holds the same picture, top row first as viewers expect (read back bottom row first).
-    const std::string file = (std::filesystem::temp_directory_path() / "longshot-window-range.png").string();
+    ls::testing::TempFolder temp;
+    const std::string file = (temp.path() / "range.png").string();
     ASSERT_TRUE(world.GetSubsystem<RenderSystem>()->backend().Screenshot(file, err)) << err;
     Texture2D png;
     ASSERT_TRUE(png.LoadImage(file, err)) << err;

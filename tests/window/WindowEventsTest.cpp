@@ -14,6 +14,7 @@
 #include "engine/platform/SdlInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "support/TempFolder.h"
 #include "window/WindowFixture.h"
 
 using namespace ls;
@@ -298,8 +299,8 @@ bool FirstSoundCaseInProcess() {
 }
 
 void UseOpenALDrivers(const char* drivers, const std::string& wav) {
-    const std::string conf =
-        (std::filesystem::temp_directory_path() / "longshot-window-alsoft.conf").string();
+    static const ls::testing::TempFolder folder;  // OpenAL Soft may read it until the process ends
+    const std::string conf = (folder.path() / "alsoft.conf").string();
     std::ofstream(conf) << "[general]\ndrivers = " << drivers << "\n[wave]\nfile = " << wav << "\n";
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     setenv("ALSOFT_DRIVERS", drivers, 1);
@@ -311,7 +312,8 @@ void UseOpenALDrivers(const char* drivers, const std::string& wav) {
 // A windowed world plays through OpenAL Soft (its wave-file output stands in for a sound card).
 TEST(WindowedSoundTest, WindowedWorldsPlayThroughTheSoundDevice) {
     if (!FirstSoundCaseInProcess()) GTEST_SKIP() << "OpenAL Soft was set up by another case of this process";
-    const std::string wav = (std::filesystem::temp_directory_path() / "longshot-window-sound.wav").string();
+    ls::testing::TempFolder temp;
+    const std::string wav = (temp.path() / "sound.wav").string();
     UseOpenALDrivers("wave", wav);
     {
         World world(WindowedWorld());

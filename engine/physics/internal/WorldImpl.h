@@ -141,6 +141,17 @@ struct SweepHit {
     Vector3 point, normal;
 };
 
+// Takes the proxy at `index` out of `list` by moving the last one into its place; every proxy keeps its
+// own index, so removal is constant time and the survivors' indices stay true.
+template <class P>
+void SwapRemove(std::vector<std::unique_ptr<P>>& list, size_t index) {
+    if (index + 1 != list.size()) {
+        std::swap(list[index], list.back());
+        list[index]->index = index;
+    }
+    list.pop_back();
+}
+
 class WorldImpl {
 public:
     WorldImpl();

@@ -188,13 +188,13 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsPoseAndTimeAndTimeScaleSlowsIt) {
     EXPECT_NEAR(arm->localPosition().x, heldX + kDt, 1e-4);
 
     // Game time drives it: half the time scale, half the step; speed multiplies on top.
-    Time::timeScale = 0.5f;
+    Time::SetTimeScale(0.5f);
     world.RunFrames(6);
     EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 16 * kDt, 1e-4);
     a->speed = 2;
     world.RunFrames(6);
     EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 22 * kDt, 1e-4);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
 }
 
 TEST_F(AnimatorTest, PlayJumpsAtOnceAndKeepsARunningStateUnlessGivenATime) {

@@ -15,7 +15,7 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() { Assets::SetRoot(std::string(LONGSHOT_FIXTURE_DIR) + "/audio"); }
     ~AudioSourceTest() override {
-        Time::timeScale = 1;
+        Time::SetTimeScale(1);
         Assets::SetRoot(LONGSHOT_DEFAULT_ASSET_DIR);
     }
     std::shared_ptr<AudioClip> Clip(const char* path) {
@@ -46,7 +46,7 @@ TEST_F(AudioSourceTest, OneShotPlaysInRealTimeAtThePitchTheCallerSet) {
     ASSERT_FLOAT_EQ(shot->length(), 0.2f);
     const PitchCase cases[] = {{0.3f, 0.3f, 40}, {0.3f, 1, 12}, {1, 0.5f, 24}};
     for (const PitchCase& c : cases) {
-        Time::timeScale = c.timeScale;
+        Time::SetTimeScale(c.timeScale);
         AudioSource* s = Source("SoundHit");
         s->pitch = c.pitch;
         s->volume = 0.8f;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -36,6 +38,12 @@ TEST(InputScriptTest, BadLineIsRefusedNamingItsLine) {
         {"{\"frame\": 1, \"touch\": 0, \"phase\": \"Lifted\", \"pos\": [1, 2]}", "unknown touch phase"},
         {"{\"frame\": 1, \"key\": \"Space\", \"down\": true, \"pos\": [1, 2]}", "unknown field \"pos\""},
         {"{\"frame\": 1, \"mouseButton\": 9, \"down\": true}", "0 to 6"},
+        // Numbers past 32 bits once wrapped to a valid button or finger.
+        {"{\"frame\": 1, \"mouseButton\": 4294967296, \"down\": true}", "0 to 6"},
+        {"{\"frame\": 1, \"mouseButton\": -4294967296, \"down\": true}", "0 to 6"},
+        {"{\"frame\": 1, \"gamepadButton\": 4294967296, \"down\": true}", "0 to 19"},
+        {"{\"frame\": 1, \"touch\": 4294967296, \"phase\": \"Ended\"}", "0 to 2147483647"},
+        {"{\"frame\": 1, \"touch\": -1, \"phase\": \"Ended\"}", "0 to 2147483647"},
         {"{\"frame\": 1, \"gamepadAxis\": \"Throttle\", \"value\": 1}", "LeftX"},
     };
     for (const Case& c : cases) {
@@ -62,6 +70,28 @@ TEST(InputScriptTest, LoadingAMissingOrBadFileFailsWithOneLine) {
     EXPECT_EQ(error.rfind(path + ":2: ", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
     std::remove(path.c_str());
+}
+
+TEST(InputScriptTest, OnlyARegularFileOfBoundedSizeIsRead) {
+    const std::string dir = ::testing::TempDir() + "input_files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/fifo.jsonl", big = dir + "/big.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);  // a plain open would wait for a writer
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, InputScript::kMaxBytes + 1);  // sparse: nothing is written
+    const std::pair<std::string, const char*> cases[] = {
+        {dir, "not a regular file"},
+        {fifo, "not a regular file"},
+        {big, "more than 16777216"},
+    };
+    for (const auto& [path, says] : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadInputScript(path, error)) << path;
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(InputScriptTest, ScriptDrivesTheSameStateAsADevice) {

@@ -254,11 +254,11 @@ TEST_F(InputTest, KeyboardAxisEasesInSnapsOnReversalAndFallsBack) {
 }
 
 TEST_F(InputTest, AxisEasesInRealTimeWhileTheGameIsPaused) {
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     InputInjector::KeyDown(KeyCode::UpArrow);
     world.RunFrames(5);
     EXPECT_NEAR(Input::GetAxis("Vertical"), 5 * 3.0f / 60.0f, 1e-4);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
 }
 
 TEST_F(InputTest, GamepadStickDrivesMovementPastItsDeadZone) {

@@ -70,6 +70,7 @@ TEST(NavAllocationTest, SteadyStepsAndDestinationsDoNotAllocate) {
         go->transform()->setPosition({-20.0f + 2.0f * static_cast<float>(i), 0, -20});
         agents.push_back(go->AddComponent<NavMeshAgent>());
     }
+    world.Frame(1.0f / 60.0f);  // the agents' steps below read this frame's deltaTime
     int frame = 0;
     auto step = [&] {
         ++frame;
@@ -83,7 +84,6 @@ TEST(NavAllocationTest, SteadyStepsAndDestinationsDoNotAllocate) {
                 a->SetDestination(a->destination().z < 0 ? Vector3(10, 0, 20) : Vector3(-10, 0, -20));
             }
         }
-        Time::deltaTime = 1.0f / 60.0f;
         nav.AfterUpdate();
     };
     for (int i = 0; i < 120; ++i) step();

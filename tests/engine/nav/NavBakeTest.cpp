@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -139,6 +142,61 @@ TEST_F(NavBakeTest, CachedBakesAreReadBackAndDamagedOnesBakedAgain) {
         EXPECT_EQ(log.lines().size(), 1u);
         ASSERT_TRUE(nav().Bake(floor, settings));  // the bake was written again
         EXPECT_TRUE(nav().lastBake().fromCache);
+    }
+}
+
+// The file's layout: magic 8, version 4, fingerprint 8, mesh parameters 28 (origin 12, tile width and
+// depth 8, maxTiles 4, maxPolys 4), tile count 4, then per tile its size 4 and Detour's tile: a header of
+// 100 bytes (counts from byte 24: polygons, vertices, links), vertices 12 each, polygons 32 each.
+constexpr size_t kMaxTilesAt = 40, kTileAt = 56;
+constexpr size_t kTileX = kTileAt + 8, kPolyCount = kTileAt + 24, kVertCount = kTileAt + 28,
+                 kLinkCount = kTileAt + 32;
+
+TEST_F(NavBakeTest, CachedBakesWithAGoodChecksumButBadContentsAreBakedAgain) {
+    TempFolder folder;
+    nav().cacheFolder = folder.path.string();
+    NavMeshSource floor;
+    floor.AddQuad(-20, -20, 20, 20, 0);
+    const NavMeshBuildSettings settings;
+    const std::string file =
+        NavMeshCache::PathFor(nav().cacheFolder, NavMeshCache::Fingerprint(floor, settings));
+    ASSERT_TRUE(nav().Bake(floor, settings));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> good{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    auto intAt = [&](size_t at) {
+        int32_t v;
+        std::memcpy(&v, good.data() + at, 4);
+        return v;
+    };
+    const size_t firstPolyVertex = kTileAt + 100 + 12 * size_t(intAt(kVertCount)) + 4;
+
+    struct Case {
+        const char* what;
+        size_t at;
+        int32_t value;
+    } cases[] = {
+        {"2^30 tiles asked for", kMaxTilesAt, 1 << 30},  // Detour would allocate about 100 GB
+        {"no links", kLinkCount, 0},                     // Detour writes the link before the first
+        {"a polygon more than the tile holds", kPolyCount, intAt(kPolyCount) + 1},
+        {"2^24 vertices", kVertCount, 1 << 24},
+        {"a tile left of the grid", kTileX, -5},
+        {"a polygon corner past the vertices", firstPolyVertex, 0x7fff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes = good;
+        std::memcpy(bytes.data() + c.at, &c.value, c.at == firstPolyVertex ? 2 : 4);
+        const uint64_t sum = NavMeshCache::Checksum(bytes.data(), bytes.size() - 8);
+        std::memcpy(bytes.data() + bytes.size() - 8, &sum, 8);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        LogCapture log;
+        ASSERT_TRUE(nav().Bake(floor, settings));
+        EXPECT_FALSE(nav().lastBake().fromCache);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find("damaged"), std::string::npos) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find("baking again"), std::string::npos) << log.lines()[0].text;
     }
 }
 

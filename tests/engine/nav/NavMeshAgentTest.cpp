@@ -196,8 +196,8 @@ TEST_F(NavTest, HeldAgentsDoNotMove) {
          [](NavMeshAgent* a) { a->setEnabled(true); }, 0, false},
         {"deactivated", [](NavMeshAgent* a) { a->gameObject()->SetActive(false); },
          [](NavMeshAgent* a) { a->gameObject()->SetActive(true); }, 0, false},
-        {"time scale 0", [](NavMeshAgent*) { Time::timeScale = 0; },
-         [](NavMeshAgent*) { Time::timeScale = 1; }, 0, true},
+        {"time scale 0", [](NavMeshAgent*) { Time::SetTimeScale(0); },
+         [](NavMeshAgent*) { Time::SetTimeScale(1); }, 0, true},
         // Braking from 3.5 at 8 per second squared covers 3.5^2 / 16.
         {"stopped", [](NavMeshAgent* a) { a->isStopped = true; },
          [](NavMeshAgent* a) { a->isStopped = false; }, 0.8f, true},
@@ -278,6 +278,55 @@ TEST_F(NavTest, FollowsObjectsMovedByGameCode) {
         Destroy(a->gameObject());
         world.Frame();
     }
+}
+
+TEST_F(NavTest, CrowdIsSizedForTheSceneAndItsLargestAgent) {
+    // The scene asks for room for 100 agents up to radius 1.5: 80 creatures spawned at once, then a
+    // larger one, keep the crowd it was made with.
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(R"({
+        "settings": {"crowd": {"maxAgents": 100, "maxAgentRadius": 1.5}},
+        "objects": [{"name": "Ground", "position": [-40, 0, -40], "components": [
+            {"type": "TerrainCollider", "width": 80, "length": 80, "resolution": 3, "navigationStatic": true}]}]})"),
+                                        "wave.json", err))
+        << err;
+    ASSERT_NE(nav().crowd(), nullptr);
+    const int builds = nav().crowdBuilds();
+    EXPECT_EQ(nav().crowdCapacity(), 100);
+    EXPECT_FLOAT_EQ(nav().crowdAgentRadius(), 1.5f);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 80; ++i) {
+        NavMeshAgent* a = Agent("Trex", {-36.0f + 4.0f * static_cast<float>(i % 18), 0,
+                                         -30.0f + 4.0f * static_cast<float>(i / 18)});
+        a->radius = 1.0f;
+        agents.push_back(a);
+    }
+    Agent("Big", {30, 0, 30})->radius = 1.5f;
+    world.Frame();
+    EXPECT_EQ(nav().crowdBuilds(), builds) << "not rebuilt";
+    for (NavMeshAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+
+    // Larger than the scene said: the crowd is made again once, for it, and everyone walks on.
+    NavMeshAgent* giant = Agent("Giant", {30, 0, -30});
+    giant->radius = 2.5f;
+    world.Frame();
+    EXPECT_FLOAT_EQ(nav().crowdAgentRadius(), 2.5f);
+    EXPECT_EQ(nav().crowdBuilds(), builds + 1);
+    EXPECT_TRUE(giant->isOnNavMesh());
+    for (NavMeshAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(agents[0]->SetDestination({0, 0, 30}));
+    world.RunFrames(30);
+    EXPECT_GT(agents[0]->velocity().magnitude(), 1.0f);
+
+    LogCapture capture;
+    std::string err2;
+    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(R"({"settings": {"crowd": {"maxAgents": 0, "size": 3}},
+        "objects": []})"),
+                                        "bad.json", err2))
+        << err2;
+    EXPECT_EQ(capture.ErrorCount(), 2);
+    EXPECT_EQ(capture.Count("crowd.maxAgents"), 1);
+    EXPECT_EQ(capture.Count("crowd.size: unknown setting"), 1);
 }
 
 TEST_F(NavTest, CrowdGrowsPastItsFirstSize) {

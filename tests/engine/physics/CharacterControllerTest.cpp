@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/reflect/TypeBuilder.h"
 
 using namespace ls;
@@ -215,6 +216,63 @@ TEST_F(CharacterControllerTest, ClimbsStairsFollowsSmallDropsAndFallsOffLedges) 
     EXPECT_TRUE(airborneAfter) << "a high ledge is stepped off into the air";
     EXPECT_NEAR(Pos(cc).y, 1.0f, cc->skinWidth + 0.01f) << "landed on the ground";
     EXPECT_TRUE(cc->isGrounded());
+}
+
+TEST_F(CharacterControllerTest, FloorAndWallOfOneColliderAreBothReported) {
+    // Floor at y = 0 and a wall whose face is at z = 2, both parts of one collider, away from the
+    // fixture's ground. The capsule walks into the wall: every move meets the wall in its side pass and
+    // the floor in its down pass.
+    struct Layout {
+        const char* name;
+        void (*build)(GameObject*);
+    };
+    const Layout layouts[] = {
+        {"mesh",
+         [](GameObject* go) {
+             auto* m = go->AddComponent<MeshCollider>();
+             m->vertices = {{95, 0, -5}, {105, 0, -5}, {95, 0, 2}, {105, 0, 2}, {95, 3, 2}, {105, 3, 2}};
+             m->triangles = {0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5};
+         }},
+        {"terrain",
+         [](GameObject* go) {
+             // 1-unit cells from (90, -5); the rows from z = 3 on stand 4 high: the face rises from z = 2
+             // to z = 3, 76 degrees.
+             go->transform()->setPosition({90, 0, -5});
+             auto* t = go->AddComponent<TerrainCollider>();
+             t->width = t->length = 20;
+             t->resolution = 21;
+             t->heights.assign(21 * 21, 0.0f);
+             for (int z = 8; z < 21; ++z)
+                 for (int x = 0; x < 21; ++x) t->heights[z * 21 + x] = 4;
+         }},
+    };
+    for (const Layout& l : layouts) {
+        GameObject* level = GameObject::Create("Level");
+        l.build(level);
+        CharacterController* cc = Walker(100, 0);
+        Walk(cc, {0, 0, 4}, 30);  // reaches the wall within the first 15 frames
+        ASSERT_GT(Pos(cc).z, 1.0f) << l.name;
+        int grounded = 0, both = 0;
+        for (int i = 0; i < 30; ++i) {
+            world.Frame();
+            log->hits.clear();
+            cc->SimpleMove({0, 0, 4});
+            grounded += cc->isGrounded();
+            bool floor = false, wall = false;
+            for (const auto& h : log->hits) {
+                EXPECT_EQ(h.gameObject, level) << l.name;
+                floor = floor || h.normal.y > 0.9f;
+                wall = wall || (h.normal.z < -0.2f && h.normal.y < 0.3f);
+            }
+            both += floor && wall;
+        }
+        EXPECT_EQ(grounded, 30) << l.name;
+        EXPECT_EQ(both, 30) << l.name << ": floor and wall contacts in each move";
+        EXPECT_NE(cc->collisionFlags() & CollisionFlags::Sides, 0) << l.name;
+        Destroy(cc->gameObject());
+        Destroy(level);
+        world.Frame();
+    }
 }
 
 TEST_F(CharacterControllerTest, WhatAHitCallbackRemovesIsGoneForTheNextMove) {

@@ -18,7 +18,7 @@ namespace ls::testing {
 class PhysicsTest : public ::testing::Test {
 protected:
     // One physics step per frame keeps step counts easy to reason about.
-    PhysicsTest() : world(Options()) { Time::fixedDeltaTime = 0.02f; }
+    PhysicsTest() : world(Options()) { Time::SetFixedDeltaTime(0.02f); }
     static WorldOptions Options() {
         WorldOptions o;
         o.fixedFrameTime = 0.02f;

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Screen.h"
 
 using namespace ls;
 
@@ -49,4 +52,35 @@ TEST(Application, OfflineRunsReportNoInternetAndQuitEndsTheRun) {
     EXPECT_GT(SystemInfo::systemMemorySize(), 0);
     QualitySettings::SetQualityLevel(99);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::levelCount() - 1);
+}
+
+// Settings game code leaves behind go back to their defaults in the next world; those given on the
+// command line before any world exists stay.
+TEST(Application, ANewWorldStartsFromEveryModulesDefaults) {
+    {
+        World world;
+        Application::targetFrameRate = 25;
+        Application::runInBackground = true;
+        Application::Quit();
+        Application::SetOffline(true);
+        Screen::sleepTimeout = SleepTimeout::NeverSleep;
+        Cursor::visible = false;
+        Cursor::lockState = CursorLockMode::Locked;
+        Input::multiTouchEnabled = false;
+        AudioListener::volume = 0.2f;
+        AudioListener::pause = true;
+    }
+    World world;
+    EXPECT_EQ(Application::targetFrameRate, -1);
+    EXPECT_FALSE(Application::runInBackground);
+    EXPECT_FALSE(Application::isQuitting());
+    EXPECT_FALSE(world.quitRequested);
+    EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::SystemSetting);
+    EXPECT_TRUE(Cursor::visible);
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
+    EXPECT_TRUE(Input::multiTouchEnabled);
+    EXPECT_EQ(AudioListener::volume, 1.0f);
+    EXPECT_FALSE(AudioListener::pause);
+    EXPECT_EQ(Application::internetReachability(), Application::NetworkReachability::NotReachable);
+    Application::SetOffline(false);
 }

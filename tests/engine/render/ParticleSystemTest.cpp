@@ -148,11 +148,11 @@ TEST_F(ParticleSystemTest, EffectsFreezeWithGameTimeAndRespectTheirCap) {
     ps->emissionRate = 600;
     world.Frame();
     EXPECT_EQ(ps->particleCount(), 8);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     const float t = ps->time();
     world.RunFrames(10);
     EXPECT_EQ(ps->time(), t);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     ps->gameObject()->SetActive(false);
     world.RunFrames(5);
     EXPECT_EQ(ps->time(), t);  // an inactive effect does not run

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture2D.h"
+#include "support/TempFolder.h"
 
 using namespace ls;
 
@@ -177,9 +180,67 @@ TEST(Font, ShippedFontRasterisesRealGlyphs) {
     EXPECT_GT(ink, 0.2f * uv.width * atlas.width() * uv.height * atlas.height());
 }
 
+// tests/fixtures/fonts/tiny.ttf (tools/make-tiny-font.py): glyph 1 a box for 'A' (34 bytes at the start
+// of glyf), glyph 2 for 'é' a composite of glyph 1 (18 bytes after it); short locations.
+std::vector<uint8_t> TinyFont() {
+    std::ifstream in(std::string(LONGSHOT_FIXTURE_DIR) + "/fonts/tiny.ttf", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+size_t TableAt(const std::vector<uint8_t>& f, const char* tag) {
+    for (size_t rec = 12; rec + 16 <= f.size(); rec += 16)
+        if (std::equal(tag, tag + 4, f.begin() + static_cast<long>(rec)))
+            return (size_t(f[rec + 8]) << 24) | (size_t(f[rec + 9]) << 16) | (size_t(f[rec + 10]) << 8) |
+                   f[rec + 11];
+    return 0;
+}
+
+TEST(Font, DamagedTablesAreRefusedBeforeTheRasteriserReadsThem) {
+    const std::vector<uint8_t> good = TinyFont();
+    ASSERT_FALSE(good.empty());
+    {
+        Font f;
+        std::string error;
+        ASSERT_TRUE(f.LoadMemory(good.data(), good.size(), error)) << error;
+        EXPECT_GT(f.Measure("A\xc3\xa9", 20).x, 0);
+    }
+    struct Case {
+        const char* what;
+        const char* table;
+        size_t at;
+        uint16_t value;
+        const char* says;
+    } cases[] = {
+        {"the last glyph ends past glyf", "loca", 6, 0x4000, "outside the glyph table"},
+        {"glyph count beyond the locations", "maxp", 4, 60000, "glyph locations cut short"},
+        {"no horizontal metrics", "hhea", 34, 0, "no horizontal metrics"},
+        {"more metrics than hmtx holds", "hhea", 34, 0x7fff, "horizontal metrics cut short"},
+        {"search range that walks off the segments", "cmap", 12 + 8, 0x4000, "bad character map"},
+        {"32767 contours in 34 bytes", "glyf", 0, 0x7fff, "cut short"},
+        {"a box of 65535 units", "glyf", 6, 0x7fff, "larger than the glyph atlas"},
+        {"a composite made of itself", "glyf", 34 + 12, 2, "nest too deep"},
+        {"a part placed by matched points", "glyf", 34 + 10, 0x0001, "matched points"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        const size_t at = TableAt(bytes, c.table) + c.at;
+        if (c.value == 0x7fff && std::string(c.table) == "glyf" && c.at == 6) {  // xMin far left too
+            bytes[at - 4] = 0x80;
+            bytes[at - 3] = 0x00;
+        }
+        bytes[at] = static_cast<uint8_t>(c.value >> 8);
+        bytes[at + 1] = static_cast<uint8_t>(c.value);
+        Font f;
+        std::string error;
+        EXPECT_FALSE(f.LoadMemory(bytes.data(), bytes.size(), error)) << c.what;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 TEST(Font, UnreadableFontFallsBackToBoxesWithOneLine) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "longshot-font-test";
+    ls::testing::TempFolder temp;
+    const fs::path& dir = temp.path();
     fs::create_directories(dir / "fonts");
     {
         std::ofstream junk(dir / "fonts" / "Broken.ttf", std::ios::binary);

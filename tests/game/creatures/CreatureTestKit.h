@@ -64,7 +64,7 @@ struct RecordingIndicator : DamageIndicator {
 
 class CreatureTest : public ::testing::Test {
 protected:
-    CreatureTest() : world(Options()) { Time::fixedDeltaTime = 0.02f; }
+    CreatureTest() : world(Options()) { Time::SetFixedDeltaTime(0.02f); }
     static WorldOptions Options() {
         WorldOptions o;
         o.fixedFrameTime = 0.02f;

@@ -79,8 +79,8 @@ TEST(FreeCameraKit, SpeedIsASceneSettingAndAPausedGameHoldsTheCameraStill) {
     world.RunFrames(kFramesPerSecond);
     EXPECT_NEAR(cam->position().z, 4, 1e-3f);
 
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     world.RunFrames(10);
     EXPECT_NEAR(cam->position().z, 4, 1e-3f);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
 }

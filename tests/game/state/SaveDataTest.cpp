@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/core/Debug.h"
@@ -176,6 +178,58 @@ TEST_F(SaveAndLoad, UnreadableSaveIsKeptAsideAndReplacedByDefaults) {
         EXPECT_NE(log.lines()[0].text.find("Saved GameData.unreadable"), std::string::npos)
             << log.lines()[0].text;
     }
+}
+
+TEST_F(SaveAndLoad, EveryUnreadableSaveIsKeptUnderItsOwnName) {
+    // Three bad starts in a row: each copy survives under a free name; none replaces an earlier one.
+    const Bytes bad[] = {{'o', 'n', 'e'}, {'t', 'w', 'o'}, {}};
+    for (const Bytes& bytes : bad) {
+        WriteBytes(save, bytes);
+        EXPECT_EQ(SaveAndLoadManager::LoadAtStartUp(), GameData());
+    }
+    EXPECT_EQ(FileBytes(unreadable), bad[0]);
+    EXPECT_EQ(FileBytes(folder.path() / "Saved GameData.unreadable.2"), bad[1]);
+    EXPECT_EQ(FileBytes(folder.path() / "Saved GameData.unreadable.3"), bad[2]);
+    EXPECT_EQ(FileBytes(save), Fixture("gamedata-default.bin"));
+}
+
+TEST_F(SaveAndLoad, SomethingOtherThanAFileWhereTheSaveBelongsIsKeptAside) {
+    // A FIFO would block a plain open until a writer came; a folder cannot be read at all.
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); }},
+        {"folder", [&] { std::filesystem::create_directory(save); }},
+    };
+    for (const auto& [name, make] : cases) {
+        std::filesystem::remove_all(unreadable);
+        std::filesystem::remove(save);
+        make();
+        LogCapture log;
+        EXPECT_EQ(SaveAndLoadManager::LoadAtStartUp(), GameData()) << name;
+        EXPECT_EQ(FileBytes(save), Fixture("gamedata-default.bin")) << name;
+        EXPECT_FALSE(std::filesystem::is_regular_file(unreadable)) << name;
+        EXPECT_TRUE(std::filesystem::exists(unreadable)) << name;
+        ASSERT_EQ(log.lines().size(), 1u) << name;
+        EXPECT_NE(log.lines()[0].text.find("not a regular file"), std::string::npos) << log.lines()[0].text;
+    }
+}
+
+TEST_F(SaveAndLoad, StartUpRemovesAStaleTemporaryAndKeepsTheSave) {
+    SaveAndLoadManager::SaveData(Changed());
+    WriteBytes(folder.path() / "Saved GameData.tmp", {'h', 'a', 'l', 'f'});
+    EXPECT_EQ(SaveAndLoadManager::LoadAtStartUp(), Changed());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Saved GameData.tmp"));
+}
+
+TEST_F(SaveAndLoad, DefaultsThatCannotBeWrittenSayCannotWrite) {
+    // A file where the data folder should be: no one, root included, can write beneath it.
+    WriteBytes(folder.path() / "blocked", {'x'});
+    DataFolder::SetPath(folder.path() / "blocked");
+    LogCapture log;
+    EXPECT_EQ(SaveAndLoadManager::LoadAtStartUp(), GameData());
+    DataFolder::SetPath(folder.path());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().text.rfind("Cannot write Saved GameData: ", 0), 0u)
+        << log.lines().back().text;
 }
 
 TEST_F(SaveAndLoad, CrashBeforeTheRenameLeavesTheOldSave) {

@@ -7,24 +7,15 @@
 #include "game/state/JsonHelper.h"
 #include "game/state/SaveAndLoadManager.h"
 #include "game/state/SingleClass.h"
+#include "support/TempDataFolder.h"
 
 using namespace ls;
 
 namespace {
 class HolderTest : public ::testing::Test {
 protected:
-    HolderTest() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("longshot-holder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        DataFolder::SetPath(dir_);
-    }
-    ~HolderTest() override {
-        DataFolder::SetPath({});
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    ls::testing::TempDataFolder folder_;
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 struct Item {

@@ -27,7 +27,7 @@ constexpr float kFrame = 0.02f;
 class GunKitTest : public ::testing::Test {
 protected:
     GunKitTest() : world(WorldOptions{.fixedFrameTime = kFrame}) {
-        Time::fixedDeltaTime = kFrame;
+        Time::SetFixedDeltaTime(kFrame);
         GameObject* player = GameObject::Create("Player");
         GameObject* camObj = GameObject::Create("View", player->transform());
         camObj->transform()->setPosition({0, 2, 0});

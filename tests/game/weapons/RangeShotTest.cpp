@@ -32,7 +32,7 @@ Vector3 MeanBodyPosition(GameObject* root) {
 
 TEST(RangeShot, HeadShotAt120UnitsKillsTheCreatureAndItsRagdollFallsAlongTheShot) {
     World world(WorldOptions{.fixedFrameTime = 0.02f});
-    Time::fixedDeltaTime = 0.02f;
+    Time::SetFixedDeltaTime(0.02f);
     std::string err;
     ASSERT_TRUE(world.LoadSceneNow("Range", err)) << err;
     world.Frame();

@@ -200,13 +200,13 @@ TEST_F(ReceiverTest, ImpactSoundFollowsSlowMotionDownToHalfPitch) {
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->spatialBlend, 1.0f);
     EXPECT_TRUE(source->isPlaying());
-    Time::timeScale = 0.1f;
+    Time::SetTimeScale(0.1f);
     Frames(1);
     EXPECT_FLOAT_EQ(source->pitch, 0.5f);
-    Time::timeScale = 0.7f;
+    Time::SetTimeScale(0.7f);
     Frames(1);
     EXPECT_FLOAT_EQ(source->pitch, 0.7f);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Frames(150);  // 3 s after it was made
     EXPECT_FALSE(sound);
 }

@@ -19,7 +19,7 @@ constexpr float kFrame = 0.02f;
 
 class RifleEffectsTest : public ::testing::Test {
 protected:
-    RifleEffectsTest() : world(WorldOptions{.fixedFrameTime = kFrame}) { Time::fixedDeltaTime = kFrame; }
+    RifleEffectsTest() : world(WorldOptions{.fixedFrameTime = kFrame}) { Time::SetFixedDeltaTime(kFrame); }
     GameObject* Ground() {
         GameObject* g = GameObject::Create("Ground");
         g->transform()->setPosition({0, -0.5f, 0});

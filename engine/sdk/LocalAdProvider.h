@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/sdk/AdTypes.h"
+
+namespace ls {
+
+class FullScreenAd;
+class BannerView;
+
+// How a headless show of a full-screen ad ends: watched to the end, closed after some seconds (watched to
+// the end when that is the ad's length or more), or failing to show.
+struct ShowPolicy {
+    enum class Kind { Watch, CloseAfter, Fail };
+    Kind kind = Kind::Watch;
+    double seconds = 0;
+};
+// "watch", "fail", "close" (at once) or "close:N" (after N seconds).
+bool ParseShowPolicy(std::string_view text, ShowPolicy& out);
+
+enum class LoadOutcome { Fill, NoFill, NetworkError };
+
+// The ad network of this build: a local stand-in that behaves like a device SDK. Loads fill after a
+// latency (or fail: no fill by the seeded fill rate or a script, network error when offline, invalid
+// request for an empty unit id); callbacks come from the SDK thread; full-screen ads run for `adSeconds`
+// and, in a window, show as the overlay (AdOverlay) until closed. Every call is recorded for tests.
+// Configuration and scripts are set from the main thread.
+class LocalAdProvider {
+public:
+    struct Config {
+        double initLatency = 0.05;  // real seconds from Initialize to its completion
+        double loadLatency = 0.25;  // real seconds from a load to its result
+        double adSeconds = 5;       // length of a full-screen ad
+        double fillRate = 1;        // chance that a load fills, drawn from the seeded generator
+        uint64_t seed = 1;
+        bool interactive = false;  // a window: the overlay's close button ends a show
+        ShowPolicy defaultPolicy;  // shows that no script line covers
+        InitializationStatus adapters = DefaultAdapters();
+    };
+    static InitializationStatus DefaultAdapters();
+
+    // Replaces the configuration and forgets scripts, records and the ad on screen.
+    static void Configure(const Config& config);
+    static const Config& config();
+
+    // The next load or show of that kind takes the next scripted entry, in order; then the defaults again.
+    static void ScriptLoad(AdKind kind, LoadOutcome outcome);
+    static void ScriptShow(AdKind kind, ShowPolicy policy);
+    // Script lines {"ad": KIND, "load": "fill"|"nofill"|"error"} and {"ad": KIND, "show": POLICY}; false
+    // with `error` naming the entry when one cannot be read (nothing of the line is taken).
+    static bool ScriptLine(const std::string& line, std::string& error);
+
+    // Every call made, as "op kind detail" lines ("load rewarded unit-id", "show rewarded", ...).
+    static std::vector<std::string> Calls();
+    static int CountCalls(std::string_view prefix);
+
+    // The full-screen ad on screen (between its show and its closed event), or none; and how long it has
+    // been showing, in real seconds.
+    static std::shared_ptr<FullScreenAd> showingAd();
+    static double showingSeconds();
+    // The player's close button on the overlay: ends the show, with the reward if watched to the end.
+    static void CloseShowingAd();
+    // Banners alive now (for the overlay).
+    static std::vector<std::shared_ptr<BannerView>> banners();
+
+    // Used by the ad classes.
+    using LoadResult = std::function<void(std::shared_ptr<FullScreenAd>, const AdError*)>;
+    static void Load(AdKind kind, const std::string& unitId, const AdRequest& request, LoadResult done);
+    static void Show(FullScreenAd& ad, std::function<void(Reward)> onReward);
+    static void Destroy(FullScreenAd& ad);
+    static void Record(std::string call);
+    static void LoadBanner(BannerView& banner, const AdRequest& request);
+    static void AddBanner(const std::shared_ptr<BannerView>& banner);
+    static void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+
+private:
+    static void FinishShow(const std::shared_ptr<FullScreenAd>& ad, bool watched,
+                           const std::function<void(Reward)>& onReward);
+};
+
+}  // namespace ls

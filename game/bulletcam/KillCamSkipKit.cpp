@@ -1,0 +1,55 @@
+#include "game/bulletcam/KillCamSkipKit.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/bulletcam/AS_SniperKit.h"
+#include "game/bulletcam/ActionCamera.h"
+#include "game/gameplay/GamePlayScene.h"
+#include "game/weapons/Bullet.h"
+
+namespace ls {
+
+namespace {
+bool SkipPressed() {
+    // Keys, mouse buttons and pad buttons all count as keys going down.
+    if (Input::anyKeyDown()) return true;
+    for (int i = 0; i < Input::touchCount(); ++i)
+        if (Input::GetTouch(i).phase == TouchPhase::Began) return true;
+    return false;
+}
+
+bool Filming(const ActionCamera* cam) {
+    return cam && (cam->cameraTemp || cam->slowMotionInForce());
+}
+
+bool Paused() {
+    GamePlayScene* scene = GamePlayScene::instance.get();
+    return scene && scene->IsPause;
+}
+}  // namespace
+
+void KillCamSkipKit::Update() {
+    // A key under the pause menu belongs to the menu.
+    if (!Paused() && SkipPressed()) Skip();
+}
+
+bool KillCamSkipKit::Skip() {
+    bool skipped = false;
+    // Searched only when asked: a skip is rare, and no bullet list is kept for it.
+    for (Bullet* b : FindObjectsOfType<Bullet>())
+        if (b->isBulletCam()) {
+            b->SkipKillShot();
+            skipped = true;
+        }
+    ActionCamera* cam = AS_SniperKit::ActionCam.get();
+    if (Filming(cam)) {
+        cam->SkipAction();
+        skipped = true;
+    }
+    return skipped;
+}
+
+LS_COMPONENT(KillCamSkipKit);
+
+}  // namespace ls
