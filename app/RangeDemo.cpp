@@ -12,6 +12,7 @@
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/Environment.h"
 #include "game/creatures/DamageManagerKit.h"
+#include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/GunKit.h"
 #include "game/weapons/Hit_BodyKit.h"
@@ -38,7 +39,8 @@ void RangeDemo::Say(const char* fmt, ...) const {
 
 bool RangeDemo::Begin(World& world, std::string& why) {
     world_ = &world;
-    Camera* cam = Camera::main();
+    // The demo aims the camera itself: the player's look and input are switched off.
+    Camera* cam = TakeOverPlayerView();
     if (!cam) {
         why = "the scene has no main camera";
         return false;

@@ -26,6 +26,10 @@ struct Trace {
         if (std::this_thread::get_id() == main) onMainThread = true;
         events.push_back(std::move(e));
     }
+    size_t Size() {
+        std::lock_guard<std::mutex> lock(m);
+        return events.size();
+    }
     std::vector<std::string> Take() {
         SdkWorker::WaitIdle();
         std::lock_guard<std::mutex> lock(m);
@@ -84,7 +88,7 @@ TEST_F(LocalAds, WatchedRewardedAdReportsLoadOpenedRewardClosedFromTheSdkThread)
         ad = a;
         trace_.Add("loaded");
     });
-    insideCall = !trace_.events.empty();
+    insideCall = trace_.Size() > 0;
     EXPECT_EQ(trace_.Take(), Events{"loaded"});
     EXPECT_FALSE(insideCall);
     ASSERT_TRUE(ad && ad->CanShowAd());
@@ -135,6 +139,9 @@ TEST_F(LocalAds, TheSeededFillRateRepeatsWithItsSeed) {
 }
 
 TEST_F(LocalAds, ShowsThatCannotHappenFailWithoutOpening) {
+    LocalAdProvider::Config c = LocalAdProvider::config();
+    c.adSeconds = 0.3;  // long enough for the second show to land while the first is on screen
+    LocalAdProvider::Configure(c);
     auto first = LoadRewarded();
     auto second = LoadRewarded();
     ShowRewarded(first);
@@ -166,7 +173,7 @@ TEST_F(LocalAds, ClosedEarlyOrDestroyedWhileShowingClosesOnceWithoutReward) {
     EXPECT_EQ(trace_.Take(), (Events{"opened", "reward", "closed"})) << "closing after the end is watching";
 
     LocalAdProvider::Config c = LocalAdProvider::config();
-    c.adSeconds = 30;
+    c.adSeconds = 0.5;
     LocalAdProvider::Configure(c);
     ad = LoadRewarded();
     ShowRewarded(ad);
