@@ -10,6 +10,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/Field.h"
