@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Json.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2, kGuiList = 3;
 }
 
-World::World(const WorldOptions& options) : options_(options) {
+World::World(const WorldOptions& options)
+    : options_(options), sceneSettings_(std::make_unique<Json>(Json::object())) {
     assert(!current_ && "one World at a time");
     current_ = this;
     RoutineScheduler::current = nullptr;
@@ -576,8 +578,8 @@ bool World::SwitchScene(
     invokes_.DropDestroyed();  // delayed calls of the old scene go with it
     activeScene_ = canonical;
     activeSceneIndex_ = index;
-    sceneSettings_ = settings.is_object() ? settings : Json::object();
-    for (auto& [o, s] : subsystems_) s->SceneCreated(sceneSettings_);
+    *sceneSettings_ = settings.is_object() ? settings : Json::object();
+    for (auto& [o, s] : subsystems_) s->SceneCreated(*sceneSettings_);
     EndBatch();
     for (auto& [o, s] : subsystems_) s->SceneLoaded();
     return true;
