@@ -18,8 +18,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/DestroyAfter.h"
 #include "tests/support/AllocationCounter.h"
@@ -92,7 +94,7 @@ struct Busy {
 
 // A bullet leaving the camera steeply upward, so it stays in flight for about a minute of game time.
 Ref<Bullet> Fire(World& world, Busy& busy) {
-    Transform* cam = GameObject::Find("Main Camera")->transform();
+    Transform* cam = TakeOverPlayerView()->transform();
     const int i = busy.shots++;
     const float yaw = -30 + 60.0f * static_cast<float>(i % kBullets) / kBullets;
     const float pitch = -30 - 2.0f * static_cast<float>(i % 7);

@@ -64,16 +64,23 @@ size_t Align4(size_t n) {
     return (n + 3) & ~size_t(3);
 }
 
+// Coordinates within a range whose squared distances stay far from overflow: Detour's nearest-point search
+// keeps no point at all when every distance comes out infinite.
 bool Finite(const float* v, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!(std::fabs(v[i]) <= 2e7f)) return false;
     return true;
 }
 
+// Queries visit every grid cell their box covers: tiles narrower than the baker ever makes (16 cells of
+// 0.01) would make a query of a few units walk millions of cells.
 bool ValidParams(const dtNavMeshParams& p) {
-    return Finite(p.orig, 3) && std::isfinite(p.tileWidth) && std::isfinite(p.tileHeight) &&
-           p.tileWidth > 0 && p.tileHeight > 0 && p.maxTiles >= 1 && p.maxTiles <= kMaxCacheTiles &&
-           p.maxPolys >= 1 && p.maxPolys <= (1 << 22);
+    constexpr float kMinTile = 0.16f, kMaxTile = 1e6f, kMaxOrigin = 1e7f;
+    for (float v : p.orig)
+        if (!(std::fabs(v) <= kMaxOrigin)) return false;
+    return p.tileWidth >= kMinTile && p.tileWidth <= kMaxTile && p.tileHeight >= kMinTile &&
+           p.tileHeight <= kMaxTile && p.maxTiles >= 1 && p.maxTiles <= kMaxCacheTiles && p.maxPolys >= 1 &&
+           p.maxPolys <= (1 << 22);
 }
 
 // The byte size Detour derives from the header's counts (as dtNavMesh::addTile lays the tile out).
@@ -151,9 +158,35 @@ bool ValidContents(const unsigned char* data, const dtMeshHeader& h) {
         if (size_t(pd.vertBase) + pd.vertCount > size_t(h.detailVertCount) ||
             size_t(pd.triBase) + pd.triCount > size_t(h.detailTriCount))
             return false;
-        for (int t = 0; t < pd.triCount; ++t)
+        // Three distinct corners, and some edge on the polygon's boundary: the nearest point off the
+        // polygon is sought along the detail edges (boundary edges only for a point outside), and a
+        // search that finds no edge at all leaves Detour reading through a null pointer.
+        bool boundary = false;
+        for (int t = 0; t < pd.triCount; ++t) {
+            const unsigned char* tri = detailTris + 4 * (size_t(pd.triBase) + t);
             for (int k = 0; k < 3; ++k)
-                if (detailTris[4 * (size_t(pd.triBase) + t) + k] >= p.vertCount + pd.vertCount) return false;
+                if (tri[k] >= p.vertCount + pd.vertCount) return false;
+            if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) return false;
+            for (int e = 0; e < 3; ++e) boundary |= ((tri[3] >> (2 * e)) & 3) == DT_DETAIL_EDGE_BOUNDARY;
+        }
+        if (!boundary) return false;
+    }
+    // Neighbours across an edge point back across the same edge: queries walk these links, and a link
+    // that does not lead back can send a walk round in a circle.
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly& p = polys[i];
+        if (p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+        for (int j = 0; j < p.vertCount; ++j) {
+            const unsigned short n = p.neis[j];
+            if (n == 0 || (n & DT_EXT_LINK)) continue;
+            const dtPoly& q = polys[n - 1];
+            if (n - 1 == i || q.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) return false;
+            const unsigned short a = p.verts[j], b = p.verts[(j + 1) % p.vertCount];
+            bool back = false;
+            for (int k = 0; k < q.vertCount && !back; ++k)
+                back = q.verts[k] == b && q.verts[(k + 1) % q.vertCount] == a && q.neis[k] == i + 1;
+            if (!back) return false;
+        }
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const int n = nodes[i].i;

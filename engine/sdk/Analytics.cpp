@@ -29,7 +29,7 @@ AnalyticsState& S() {
 
 nlohmann::json ToJson(const AnalyticsParameters& parameters) {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : parameters) std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& p : parameters) std::visit([&](const auto& v) { out[p.first] = v; }, p.second);
     return out;
 }
 }  // namespace

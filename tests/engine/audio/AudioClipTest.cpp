@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -138,6 +140,47 @@ TEST_F(AudioClipTest, BadWavFilesAreRefusedWithTheReason) {
     EXPECT_NE(err.find("\"fmt \" runs past the end"), std::string::npos) << err;
     EXPECT_FALSE(AudioClip::FromOgg({'O', 'g', 'g', 'S', 0, 0, 0}, "x", err));
     EXPECT_NE(err.find("not a readable Ogg Vorbis stream"), std::string::npos) << err;
+}
+
+TEST_F(AudioClipTest, DamagedOggStreamsAreRefusedWithoutCrashOrLeak) {
+    std::ifstream in(std::string(LONGSHOT_FIXTURE_DIR) + "/audio/tone_left.ogg", std::ios::binary);
+    const std::vector<uint8_t> good{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(good.size(), 200u);
+    // The comment header is the second packet: past the second page's header and segment table, after
+    // 0x03 "vorbis", the vendor string's length, the vendor string and the comment count.
+    size_t page = 4;
+    while (std::memcmp(good.data() + page, "OggS", 4) != 0) ++page;
+    const size_t packet = page + 27 + good[page + 26];
+    uint32_t vendor = 0;
+    std::memcpy(&vendor, good.data() + packet + 7, 4);
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } cases[] = {
+        // stb_vorbis cannot allocate the list, then walks the missing list while cleaning up.
+        {"2^31 comments", packet + 11 + vendor, 0x7fffffffu},
+        // One byte more than the 32-bit length wraps to 0: stb writes the whole "string" into nothing.
+        {"a vendor string of 2^32 - 1 bytes", packet + 7, 0xffffffffu},
+        {"a comment longer than the packet", packet + 15 + vendor, 0x00100000u},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(bytes.data() + c.at, &c.value, 4);
+        std::string err;
+        EXPECT_FALSE(AudioClip::FromOgg(bytes, "x", err)) << c.what;
+        EXPECT_EQ(err, "not a readable Ogg Vorbis stream") << c.what;
+    }
+    // Cut anywhere, a stream gives the whole packets it has or nothing.
+    for (size_t cut : {size_t(30), packet + 5, good.size() / 2, good.size() - 1}) {
+        std::string err;
+        auto clip =
+            AudioClip::FromOgg(std::vector<uint8_t>(good.begin(), good.begin() + long(cut)), "x", err);
+        if (clip) EXPECT_EQ(clip->channels, 2) << cut;
+    }
+    std::string err;
+    EXPECT_FALSE(AudioClip::FromOgg(std::vector<uint8_t>(AudioClip::kMaxOggBytes + 1), "x", err));
+    EXPECT_NE(err.find("more than 33554432"), std::string::npos) << err;
 }
 
 TEST_F(AudioClipTest, UnreadableSoundsLoadAsSilenceAfterOneLine) {
