@@ -448,8 +448,9 @@ void World::RunPhysicsSteps() {
     if (Time::fixedDeltaTime <= 0) Time::state_.fixedDeltaTime = 0.02f;
     int maxSteps =
         std::max(1, static_cast<int>(std::ceil(Time::maximumDeltaTime / Time::fixedDeltaTime)) + 1);
+    const int cap = std::min(maxSteps, std::max(1, Time::maximumPhysicsSteps));
     int steps = 0;
-    while (accumulator_ + 1e-7 >= Time::fixedDeltaTime && Time::timeScale > 0 && steps < maxSteps) {
+    while (accumulator_ + 1e-7 >= Time::fixedDeltaTime && Time::timeScale > 0 && steps < cap) {
         const float fdt = Time::fixedDeltaTime;  // game code may change it inside a step
         accumulator_ -= fdt;
         fixedTime_ += fdt;
@@ -463,7 +464,12 @@ void World::RunPhysicsSteps() {
         routines_.RunFixed();
         Time::state_.inFixedTimeStep = false;
     }
-    if (steps >= maxSteps) accumulator_ = 0;  // do not spiral after a long frame
+    if (steps >= maxSteps) {
+        accumulator_ = 0;  // do not spiral after a long frame
+    } else if (steps == cap) {
+        // Capped: the rest waits for the next frames, never more than one longest frame of it.
+        accumulator_ = std::min(accumulator_, static_cast<double>(Time::maximumDeltaTime * Time::timeScale));
+    }
     Time::state_.deltaTime = scaled;
 }
 
