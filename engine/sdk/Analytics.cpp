@@ -29,7 +29,9 @@ AnalyticsState& S() {
 
 nlohmann::json ToJson(const AnalyticsParameters& parameters) {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : parameters) std::visit([&](const auto& v) { out[key] = v; }, value);
+    // A pair, not a structured binding: clang 14 (the fuzz build) cannot capture bindings in a lambda.
+    for (const auto& entry : parameters)
+        std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
     return out;
 }
 }  // namespace
