@@ -12,6 +12,8 @@
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/Environment.h"
 #include "game/creatures/DamageManagerKit.h"
+#include "game/gameplay/MissionsTextTyping.h"
+#include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/GunKit.h"
 #include "game/weapons/Hit_BodyKit.h"
@@ -38,7 +40,8 @@ void RangeDemo::Say(const char* fmt, ...) const {
 
 bool RangeDemo::Begin(World& world, std::string& why) {
     world_ = &world;
-    Camera* cam = Camera::main();
+    // The demo aims the camera itself: the player's look and input are switched off.
+    Camera* cam = TakeOverPlayerView();
     if (!cam) {
         why = "the scene has no main camera";
         return false;
@@ -84,6 +87,11 @@ bool RangeDemo::Begin(World& world, std::string& why) {
     if (AS_SniperKit::Environment) {
         const Vector3 w = AS_SniperKit::Environment->WindSpeed;
         Say("demo: wind (%.1f, %.1f, %.1f) units per second", w.x, w.y, w.z);
+    }
+    // A play held behind its mission panel starts the way a player starts it: OK.
+    if (MissionsTextTyping* mission = world.FindObjectOfType<MissionsTextTyping>()) {
+        Say("demo: OK on the mission panel");
+        mission->ok();
     }
     phase_ = Phase::Settle;
     phaseStart_ = Time::time;

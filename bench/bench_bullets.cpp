@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/creatures/DamageManagerKit.h"
+#include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/DestroyAfter.h"
 #include "game/weapons/GunKitMecanimKit.h"
@@ -45,7 +46,7 @@ std::vector<Ref<Bullet>> FireFan(World& world) {
     std::vector<Ref<Bullet>> out;
     std::string err;
     GameObject* tpl = world.LoadTemplate("templates/Bullet.json", err);
-    Transform* cam = GameObject::Find("Main Camera")->transform();
+    Transform* cam = TakeOverPlayerView()->transform();
     for (int i = 0; i < kBullets; ++i) {
         const float yaw = -40 + 80.0f * i / kBullets;
         const float pitch = -20 - 20.0f * (i % 10) / 10;
@@ -233,7 +234,7 @@ void BM_ShotToDeath300(benchmark::State& state) {
         Vector3 aim;
         for (Hit_BodyKit* z : trex->GetComponentsInChildren<Hit_BodyKit>())
             if (z->hitPoint == "Head") aim = z->GetComponent<Collider>()->bounds().center;
-        Camera* cam = GameObject::Find("Main Camera")->GetComponent<Camera>();
+        Camera* cam = TakeOverPlayerView();
         cam->transform()->LookAt(aim);
         std::string err;
         auto* gun = Instantiate(world.LoadTemplate("templates/Rifle.json", err), cam->transform())

@@ -5,6 +5,7 @@
 // that joins a busy play (creature AI, HUD) belongs in it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/DestroyAfter.h"
 #include "tests/support/AllocationCounter.h"
@@ -89,7 +94,7 @@ struct Busy {
 
 // A bullet leaving the camera steeply upward, so it stays in flight for about a minute of game time.
 Ref<Bullet> Fire(World& world, Busy& busy) {
-    Transform* cam = GameObject::Find("Main Camera")->transform();
+    Transform* cam = TakeOverPlayerView()->transform();
     const int i = busy.shots++;
     const float yaw = -30 + 60.0f * static_cast<float>(i % kBullets) / kBullets;
     const float pitch = -30 - 2.0f * static_cast<float>(i % 7);
@@ -170,7 +175,17 @@ void BM_BusyFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BusyFrame)->ArgName("creatures")->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
+// On a machine shared with other work the fastest of several repetitions is the steadiest figure:
+// run with --benchmark_repetitions=10 and read the "min" rows beside the medians.
+BENCHMARK(BM_BusyFrame)
+    ->ArgNames({"creatures", "gathered"})
+    ->Args({40, 0})
+    ->Args({160, 0})
+    ->Args({40, 1})
+    ->Args({160, 1})
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
@@ -202,6 +203,32 @@ private:
 };
 }  // namespace
 
+namespace {
+std::map<std::string, ScriptLineKind>& ServiceKinds() {
+    static std::map<std::string, ScriptLineKind> kinds;
+    return kinds;
+}
+}  // namespace
+
+// The registered service owning this line, if any.
+static const std::pair<const std::string, ScriptLineKind>* ServiceKind(const Json& j) {
+    if (!j.is_object()) return nullptr;
+    for (const auto& entry : ServiceKinds())
+        if (j.contains(entry.first) && entry.second.check) return &entry;
+    return nullptr;
+}
+
+void RegisterScriptLineKind(const std::string& key, ScriptLineKind kind) {
+    ServiceKinds()[key] = std::move(kind);
+}
+
+void InputScript::TakeServiceLines() {
+    for (const auto& [key, line] : serviceLines_)
+        if (auto it = ServiceKinds().find(key); it != ServiceKinds().end() && it->second.take)
+            it->second.take(line);
+    serviceLines_.clear();
+}
+
 std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std::string& label,
                                                 std::string& error) {
     auto script = std::unique_ptr<InputScript>(new InputScript());
@@ -219,6 +246,16 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std
             continue;
         }
         Json j = Json::parse(line, nullptr, false);
+        if (const auto* kind = ServiceKind(j)) {
+            std::string why;
+            if (!kind->second.check(std::string(line), why)) {
+                error = label + ":" + std::to_string(lineNo) + ": " + why;
+                return nullptr;
+            }
+            script->serviceLines_.emplace_back(kind->first, std::string(line));
+            if (end == text.size()) break;
+            continue;
+        }
         Timed t;
         t.line = lineNo;
         bool byFrame = false;
@@ -286,6 +323,7 @@ void InputScript::Feed(std::vector<InputEvent>& out) {
 bool LoadInputScript(const std::string& path, std::string& error) {
     auto script = InputScript::Load(path, error);
     if (!script) return false;
+    script->TakeServiceLines();
     if (InputSystem* s = InputSystem::Get())
         s->SetScript(std::move(script));
     else

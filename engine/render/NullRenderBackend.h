@@ -40,7 +40,13 @@ public:
     const RecordedFrame& lastFrame() const { return last_; }
     int framesDrawn() const { return framesDrawn_; }
 
+    // Recording is on by default, for tests; a headless run that never looks at its frames turns it off
+    // and skips gathering the renderers altogether (the 2D pass is still recorded).
+    void SetRecording(bool on) { recording_ = on; }
+    bool drawsCameras() const override { return recording_; }
+
 private:
+    bool recording_ = true;
     RecordedFrame current_, last_;
     size_t used_ = 0;
     int framesDrawn_ = 0;

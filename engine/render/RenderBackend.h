@@ -74,6 +74,9 @@ public:
     virtual void EndFrame() = 0;
     // Writes the last finished frame to a PNG file.
     virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+    // False when the backend has no use for the cameras' draw lists: the renderers are then neither
+    // gathered, culled nor sorted (and none reads as visible).
+    virtual bool drawsCameras() const { return true; }
 };
 
 }  // namespace ls

@@ -138,6 +138,12 @@ void RenderSystem::CollectLights() {
 }
 
 void RenderSystem::Render() {
+    if (!backend_->drawsCameras()) {
+        backend_->BeginFrame(Screen::width(), Screen::height());
+        frameOpen_ = true;
+        Renderer::MarkFrameRendered(Time::frameCount);
+        return;
+    }
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     // Depth order, creation order among equals (insertion sort: stable and allocation-free).
     for (size_t i = 1; i < cameras_.size(); ++i)

@@ -29,9 +29,11 @@ AnalyticsState& S() {
 
 nlohmann::json ToJson(const AnalyticsParameters& parameters) {
     nlohmann::json out = nlohmann::json::object();
-    // A pair, not a structured binding: clang 14 (the fuzz build) cannot capture bindings in a lambda.
-    for (const auto& entry : parameters)
-        std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
+    // A structured binding cannot be captured by a lambda before C++20's later fix (clang refuses it).
+    for (const auto& entry : parameters) {
+        const auto& key = entry.first;
+        std::visit([&](const auto& v) { out[key] = v; }, entry.second);
+    }
     return out;
 }
 }  // namespace

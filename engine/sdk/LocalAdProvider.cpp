@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/BannerView.h"
 #include "engine/sdk/FullScreenAd.h"
@@ -81,6 +82,17 @@ std::shared_ptr<FullScreenAd> MakeAd(AdKind kind, const std::string& unitId) {
             return std::make_shared<AppOpenAd>(unitId, expires);
     }
 }
+
+// The input script's "ad" lines: checked when the script is read, taken when it starts playing.
+[[maybe_unused]] const bool scriptLinesRegistered =
+    (RegisterScriptLineKind("ad", {[](const std::string& line, std::string& error) {
+                                       return LocalAdProvider::ScriptLine(line, error, false);
+                                   },
+                                   [](const std::string& line) {
+                                       std::string error;
+                                       LocalAdProvider::ScriptLine(line, error, true);
+                                   }}),
+     true);
 
 void Deliver(const std::function<void()>& f) {
     if (f) f();
@@ -160,6 +172,10 @@ const LocalAdProvider::Config& LocalAdProvider::config() {
     return P().config;
 }
 
+void LocalAdProvider::SetInteractive(bool interactive) {
+    P().config.interactive = interactive;
+}
+
 void LocalAdProvider::ScriptLoad(AdKind kind, LoadOutcome outcome) {
     P().loadScript[kind].push_back(outcome);
 }
@@ -167,7 +183,7 @@ void LocalAdProvider::ScriptShow(AdKind kind, ShowPolicy policy) {
     P().showScript[kind].push_back(policy);
 }
 
-bool LocalAdProvider::ScriptLine(const std::string& line, std::string& error) {
+bool LocalAdProvider::ScriptLine(const std::string& line, std::string& error, bool apply) {
     const auto j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object()) {
         error = "not a JSON object";
@@ -195,9 +211,10 @@ bool LocalAdProvider::ScriptLine(const std::string& line, std::string& error) {
             error = "\"load\" must be fill, nofill or error";
             return false;
         }
-        ScriptLoad(kind, v == "fill"     ? LoadOutcome::Fill
-                         : v == "nofill" ? LoadOutcome::NoFill
-                                         : LoadOutcome::NetworkError);
+        if (apply)
+            ScriptLoad(kind, v == "fill"     ? LoadOutcome::Fill
+                             : v == "nofill" ? LoadOutcome::NoFill
+                                             : LoadOutcome::NetworkError);
         return true;
     }
     ShowPolicy policy;
@@ -206,7 +223,7 @@ bool LocalAdProvider::ScriptLine(const std::string& line, std::string& error) {
         error = "\"show\" of a full-screen ad must be watch, fail, close or close:SECONDS";
         return false;
     }
-    ScriptShow(kind, policy);
+    if (apply) ScriptShow(kind, policy);
     return true;
 }
 

@@ -47,13 +47,16 @@ public:
     // Replaces the configuration and forgets scripts, records and the ad on screen.
     static void Configure(const Config& config);
     static const Config& config();
+    // A window's overlay ends shows with its close button; headless runs follow their policies.
+    static void SetInteractive(bool interactive);
 
     // The next load or show of that kind takes the next scripted entry, in order; then the defaults again.
     static void ScriptLoad(AdKind kind, LoadOutcome outcome);
     static void ScriptShow(AdKind kind, ShowPolicy policy);
-    // Script lines {"ad": KIND, "load": "fill"|"nofill"|"error"} and {"ad": KIND, "show": POLICY}; false
-    // with `error` naming the entry when one cannot be read (nothing of the line is taken).
-    static bool ScriptLine(const std::string& line, std::string& error);
+    // Script lines {"ad": KIND, "load": "fill"|"nofill"|"error"} and {"ad": KIND, "show": POLICY}, also
+    // read from the input script; false with `error` naming the entry when one cannot be read. Only
+    // `apply` takes the line into the scripts.
+    static bool ScriptLine(const std::string& line, std::string& error, bool apply = true);
 
     // Every call made, as "op kind detail" lines ("load rewarded unit-id", "show rewarded", ...).
     static std::vector<std::string> Calls();

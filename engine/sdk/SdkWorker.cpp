@@ -70,8 +70,9 @@ private:
                 continue;
             }
             const size_t i = Earliest();
-            if (jobs_[i].due > Clock::now()) {
-                wake_.wait_until(lock, jobs_[i].due);
+            if (const Clock::time_point due = jobs_[i].due; due > Clock::now()) {
+                // A copy: a job posted while this waits may move the queue's storage.
+                wake_.wait_until(lock, due);
                 continue;
             }
             std::function<void()> job = std::move(jobs_[i].run);

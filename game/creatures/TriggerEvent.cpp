@@ -50,6 +50,7 @@ void TriggerEvent::OnTriggerEnter(Collider* other) {
 
 void TriggerEvent::Interact(GameObject* filler) {
     if (done_) return;
+    if (!inProgress) next = 0;  // the first step at once
     if (!interactionFiller && filler) {
         interactionFiller = filler;
         filler->SetActive(true);
@@ -65,7 +66,9 @@ void TriggerEvent::Update() {
         Complete();
         return;
     }
-    next = Time::time + stayTime;
+    // Steps keep their cadence whatever the frame time (100 steps of 0.05 s take 5 s, not 6 at 50 frames
+    // a second); one late by more than a step starts the cadence afresh rather than catching up.
+    next = (next > 0 && Time::time - next < stayTime) ? next + stayTime : Time::time + stayTime;
 }
 
 void TriggerEvent::Complete() {

@@ -3,11 +3,17 @@
 
 namespace ls {
 
-// The result screen as gameplay hands over to it: the score and the outcome of the play just ended.
+// The result screen's controller. The gameplay scene hands the outcome and the play's score over through
+// the static members, since it is gone when the result screen starts.
 class GameComplete : public Behaviour {
 public:
-    static inline int Score = 0;
+    static inline Ref<GameComplete> Instance;
+    static inline bool leveldone = false;
     static inline bool levelfail = false;
+    static inline int Score = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace ls

@@ -1,17 +1,39 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace ls {
 
-// The score keeper as the damage manager and the controller see it; the scoring rules come with the
-// concrete keeper.
+// The score keeper of a play: points from pop-ups and kills, the longest kill, and the three seconds after
+// a kill during which the kill's distance and label are shown.
 class ScoresManagerKit : public Behaviour {
 public:
-    virtual void AddScore(int score) = 0;
-    // A kill: the creature's score, the distance of the killing shot and the hit zone code.
-    virtual void AddScore(int score, float distance, int suffix) = 0;
+    static inline Ref<ScoresManagerKit> instance;
 
     int Score = 0;
+    float BestDistance = 0;
+    bool showdistance = false;
+    float timeTemp = 0;
+    std::string hitLabel;  // label of the last kill's zone ("Head shot", ...)
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    virtual void AddScore(int score);
+    // A kill: the creature's score, the distance of the killing shot and the hit zone code.
+    virtual void AddScore(int score, float distance, int suffix);
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("Score", &ScoresManagerKit::Score);
+        b.Field("BestDistance", &ScoresManagerKit::BestDistance);
+        b.Field("showdistance", &ScoresManagerKit::showdistance);
+        b.Field("timeTemp", &ScoresManagerKit::timeTemp);
+        b.Field("hitLabel", &ScoresManagerKit::hitLabel);
+    }
 };
 
 }  // namespace ls

@@ -8,6 +8,11 @@ class LevelsSelection : public Behaviour {
 public:
     static inline Ref<LevelsSelection> instance;
     int CurrentLevel = 1;
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("CurrentLevel", &LevelsSelection::CurrentLevel);
+    }
 };
 
 }  // namespace ls

@@ -9,6 +9,11 @@ class ModesSelection : public Behaviour {
 public:
     static inline Ref<ModesSelection> instance;
     ModeType modeType = ModeType::Campaign;
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("modeType", &ModesSelection::modeType);
+    }
 };
 
 }  // namespace ls

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr float kCrosshairRange = 1000;
 constexpr float kTriggerDown = 0.5f;
 constexpr float kStickDeadZone = 0.15f;
+constexpr int kLockSettleFrames = 2;
 constexpr KeyCode kPadReload = KeyCode::JoystickButton3;         // Y
 constexpr KeyCode kPadPreviousRifle = KeyCode::JoystickButton4;  // left shoulder
 constexpr KeyCode kPadNextRifle = KeyCode::JoystickButton5;      // right shoulder
@@ -54,6 +56,9 @@ void FPSInputControllerKit::Start() {
     FPSmotor = GetComponent<FPSControllerKit>();
     gunHanddleKit = GetComponent<GunHanddleKit>();
     if (GunHanddleKit* h = gunHanddleKit.get()) mygun = h->currentGunKit;
+    if (!gunHanddleKit)
+        Debug::Log("FPSInputControllerKit on " + gameObject()->name() +
+                   ": no GunHanddleKit on the object; fire, zoom and reload reach no rifle");
     if (!mygun) mygun = FindObjectOfType<GunKit>();
     if (Slider* s = slid.get())
         if (GunKit* g = mygun.get()) {
@@ -62,7 +67,12 @@ void FPSInputControllerKit::Start() {
         }
     showCrosshair = false;
     ReadSensitivity();
-    if (lockCursor && Input::touchCount() == 0) MouseLockKit::SetMouseLocked(true);
+    if (lockCursor && Input::touchCount() == 0) Lock();
+}
+
+void FPSInputControllerKit::Lock() {
+    MouseLockKit::SetMouseLocked(true);
+    lockedFrame_ = Time::frameCount;
 }
 
 void FPSInputControllerKit::ReadSensitivity() {
@@ -106,7 +116,7 @@ void FPSInputControllerKit::UpdateCursor() {
         const Vector3 p = Input::mousePosition();
         if (ui->Raycast(Vector2(p.x, p.y))) return;
     }
-    MouseLockKit::SetMouseLocked(true);
+    Lock();
     lockClick_ = true;
 }
 
@@ -146,7 +156,9 @@ void FPSInputControllerKit::SwitchCrosshair() {
 
 void FPSInputControllerKit::Look() {
     Vector2 look(CnInputManager::GetVirtualAxis("Mouse X"), CnInputManager::GetVirtualAxis("Mouse Y"));
-    if (MouseLockKit::MouseLocked()) look += Input::mousePositionDelta() * (mouseLookPerPixel * mouseScale_);
+    // The window's pointer jumps to its centre as the lock takes hold: those first deltas are no look.
+    if (MouseLockKit::MouseLocked() && Time::frameCount > lockedFrame_ + kLockSettleFrames)
+        look += Input::mousePositionDelta() * (mouseLookPerPixel * mouseScale_);
     const GamepadState& pad = Input::gamepad();
     if (pad.connected) {
         const float k = padLookPerSecond * padScale_ * Time::unscaledDeltaTime;

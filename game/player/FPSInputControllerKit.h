@@ -70,6 +70,7 @@ public:
 private:
     // Frame phases.
     void UpdateCursor();
+    void Lock();
     void ZoomFromSlider();
     void SwitchCrosshair();
     void Look();
@@ -83,7 +84,8 @@ private:
     Ref<Camera> mainCam;
     float mouseScale_ = 1, padScale_ = 1;
     float lastSlider_ = 0;
-    bool lockClick_ = false;  // this frame's click locked the cursor: it does not also fire
+    bool lockClick_ = false;
+    int lockedFrame_ = -100;  // this frame's click locked the cursor: it does not also fire
     int shownAmmo_ = -1;
     char ammoBuffer_[16] = {};
 };

@@ -143,6 +143,7 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     b->lastVelocity = b->lastAngularVelocity = {nan, nan, nan};  // the component's values go in first
     rb->proxy_ = b.get();
     bodies_.push_back(std::move(b));
+    ++bodyEpoch_;
     structureDirty_ = reattachAll_ = bodyOrderDirty_ = true;
     for (auto& j : joints_) j->dirty = true;
 }
@@ -168,6 +169,7 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     if (b->inWorld) world_->removeRigidBody(b->body.get());
     rb->proxy_ = nullptr;
     SwapRemove(bodies_, b->index);
+    ++bodyEpoch_;
     structureDirty_ = reattachAll_ = bodyOrderDirty_ = true;
 }
 

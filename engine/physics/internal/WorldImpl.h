@@ -63,6 +63,12 @@ struct ColliderProxy {
     int layer = 0;
     bool trigger = false;
 
+    // WantedBody as last found: good while no body joined or left the world and the collider's chain of
+    // parents is the same (see WorldImpl::BodyFor).
+    BodyProxy* wantedBody = nullptr;
+    uint64_t wantedChain = 0;
+    uint32_t wantedEpoch = 0;
+
     int Layer() const;
     // Which body the collider should belong to now.
     BodyProxy* WantedBody() const;
@@ -202,6 +208,8 @@ public:
     ColliderProxy* ProxyOf(Collider* c) const;
     // Records a controller's new pose after it moved itself.
     void ControllerMoved(ColliderProxy& p);
+    // p.WantedBody(), from the proxy's cache while that is good: moved colliders ask every step.
+    BodyProxy* BodyFor(ColliderProxy& p);
     // The collider a hit on `object` (child shape `child` of a compound) belongs to.
     static ColliderProxy* ColliderOf(const btCollisionObject* object, int child);
     // The pose of a collider's shape in the world.
@@ -242,6 +250,7 @@ private:
     std::vector<ColliderProxy*> triggers_;  // standalone trigger objects, for the overlap pass
     bool structureDirty_ = true;
     bool reattachAll_ = false;
+    uint32_t bodyEpoch_ = 1;  // counts bodies joining and leaving
     bool bodyOrderDirty_ = true;
     bool triggersDirty_ = true;
 

@@ -20,8 +20,7 @@ void WorldImpl::SyncTransforms() {
                        c->shapeEdits_ != p.shapeEdits || c->ShapeHash() != p.shapeHash;
         if (!rebuild && v != p.poseVersion) {
             p.poseVersion = v;
-            if (!SameBits(t->lossyScale(), p.scale) ||
-                (p.role != Role::Controller && p.WantedBody() != p.body)) {
+            if (!SameBits(t->lossyScale(), p.scale) || (p.role != Role::Controller && BodyFor(p) != p.body)) {
                 rebuild = true;
             } else if (p.hasShape) {
                 btTransform w = PoseFromTransform(p);
@@ -73,6 +72,25 @@ void WorldImpl::SyncTransforms() {
             structureDirty_ = true;
         }
     SyncStructure();
+}
+
+namespace {
+// Identifies a chain of parents: re-parenting anything between a collider and the root changes it.
+uint64_t ChainKey(const Transform* t) {
+    uint64_t h = 1469598103934665603ull;
+    for (; t; t = t->parent()) h = (h ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
+    return h;
+}
+}  // namespace
+
+BodyProxy* WorldImpl::BodyFor(ColliderProxy& p) {
+    const uint64_t chain = ChainKey(p.collider->transform());
+    if (p.wantedEpoch != bodyEpoch_ || p.wantedChain != chain) {
+        p.wantedBody = p.WantedBody();
+        p.wantedEpoch = bodyEpoch_;
+        p.wantedChain = chain;
+    }
+    return p.wantedBody;
 }
 
 void WorldImpl::ControllerMoved(ColliderProxy& p) {

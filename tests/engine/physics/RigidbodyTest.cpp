@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -124,3 +126,47 @@ TEST_F(RigidbodyTest, BodiesOfEveryMakeUpLandAndRest) {
 }
 
 }  // namespace
+
+TEST_F(RigidbodyTest, AChildColliderBelongsToTheBodyAboveItNow) {
+    // Two kinematic carts gliding along +x, 10 apart in z; a crate rides one, then the other, then
+    // neither. A hit's transform is the body the crate belongs to at that moment.
+    auto cart = [&](const char* name, float z) {
+        GameObject* go = Ball(name, {0, 0, z}, 0.25f);
+        go->GetComponent<Rigidbody>()->isKinematic = true;
+        return go;
+    };
+    GameObject* a = cart("A", 20);
+    GameObject* b = cart("B", 30);
+    GameObject* crate = Box("Crate", {0, 2, 20}, {1, 1, 1});
+    crate->transform()->SetParent(a->transform());
+    auto owner = [&]() -> Transform* {
+        RaycastHit hit;
+        const Vector3 at = crate->transform()->position();
+        if (!Physics::Raycast(at + Vector3(0, 5, 0), Vector3::down(), hit, 10)) return nullptr;
+        EXPECT_EQ(hit.collider->gameObject(), crate);
+        return hit.transform;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        GameObject* body;  // null: the crate on its own
+    } steps[] = {
+        {"on A", [] {}, a},
+        {"moved to B", [&] { crate->transform()->SetParent(b->transform()); }, b},
+        {"B's body disabled", [&] { b->GetComponent<Rigidbody>()->setEnabled(false); }, nullptr},
+        {"B's body back", [&] { b->GetComponent<Rigidbody>()->setEnabled(true); }, b},
+        {"taken off", [&] { crate->transform()->SetParent(nullptr); }, nullptr},
+        {"a body added under it", [&] { crate->AddComponent<Rigidbody>()->isKinematic = true; }, crate},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        for (int i = 0; i < 3; ++i) {
+            a->transform()->Translate({0.1f, 0, 0});
+            b->transform()->Translate({0.1f, 0, 0});
+            crate->transform()->Translate({0, 0, 0.01f});  // moved every step, so its body is asked for
+            Steps(1);
+            Transform* expected = s.body ? s.body->transform() : crate->transform();
+            EXPECT_EQ(owner(), expected) << s.step;
+        }
+    }
+}

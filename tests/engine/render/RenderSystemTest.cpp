@@ -79,6 +79,21 @@ TEST_F(RenderSystemTest, OnlyWhatIsInsideTheViewIsDrawn) {
     EXPECT_EQ(seen.triangles, 24);
 }
 
+TEST_F(RenderSystemTest, AHeadlessRunThatNeverLooksGathersNothing) {
+    Camera* cam = MakeCamera("Main", {0, 0, 0}, {0, 90, 0});
+    MeshRenderer* ahead = MakePrimitive(PrimitiveType::Cube, {20, 0, 0});
+    NullRenderBackend* backend = world.GetSubsystem<RenderSystem>()->nullBackend();
+    backend->SetRecording(false);
+    world.RunFrames(2);
+    EXPECT_TRUE(Drawn().cameras.empty());
+    EXPECT_EQ(backend->framesDrawn(), 2) << "frames still begin and end";
+    EXPECT_FALSE(ahead->isVisible());
+    backend->SetRecording(true);
+    world.Frame();
+    EXPECT_TRUE(DrawnBy(cam).Sees(ahead));
+    EXPECT_TRUE(ahead->isVisible());
+}
+
 TEST_F(RenderSystemTest, CamerasDrawInDepthOrderWithTheirClearColours) {
     Camera* overlay = MakeCamera("Overlay");
     overlay->depth = 5;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/BannerView.h"
 #include "engine/sdk/FullScreenAd.h"
@@ -25,6 +26,10 @@ struct Trace {
         std::lock_guard<std::mutex> lock(m);
         if (std::this_thread::get_id() == main) onMainThread = true;
         events.push_back(std::move(e));
+    }
+    size_t Size() {
+        std::lock_guard<std::mutex> lock(m);
+        return events.size();
     }
     std::vector<std::string> Take() {
         SdkWorker::WaitIdle();
@@ -84,7 +89,7 @@ TEST_F(LocalAds, WatchedRewardedAdReportsLoadOpenedRewardClosedFromTheSdkThread)
         ad = a;
         trace_.Add("loaded");
     });
-    insideCall = !trace_.events.empty();
+    insideCall = trace_.Size() > 0;
     EXPECT_EQ(trace_.Take(), Events{"loaded"});
     EXPECT_FALSE(insideCall);
     ASSERT_TRUE(ad && ad->CanShowAd());
@@ -135,6 +140,9 @@ TEST_F(LocalAds, TheSeededFillRateRepeatsWithItsSeed) {
 }
 
 TEST_F(LocalAds, ShowsThatCannotHappenFailWithoutOpening) {
+    LocalAdProvider::Config c = LocalAdProvider::config();
+    c.adSeconds = 0.3;  // long enough for the second show to land while the first is on screen
+    LocalAdProvider::Configure(c);
     auto first = LoadRewarded();
     auto second = LoadRewarded();
     ShowRewarded(first);
@@ -166,7 +174,7 @@ TEST_F(LocalAds, ClosedEarlyOrDestroyedWhileShowingClosesOnceWithoutReward) {
     EXPECT_EQ(trace_.Take(), (Events{"opened", "reward", "closed"})) << "closing after the end is watching";
 
     LocalAdProvider::Config c = LocalAdProvider::config();
-    c.adSeconds = 30;
+    c.adSeconds = 0.5;
     LocalAdProvider::Configure(c);
     ad = LoadRewarded();
     ShowRewarded(ad);
@@ -280,4 +288,24 @@ TEST_F(LocalAds, ScriptLinesAreReadOrRefusedNamingTheEntry) {
         trace_.Add(e ? "load failed " + std::to_string(e->code) : "loaded");
     });
     EXPECT_EQ(trace_.Take(), Events{"load failed 3"});
+}
+
+TEST_F(LocalAds, TheInputScriptCarriesAdLinesThatTakeEffectWhenItPlays) {
+    std::string error;
+    const std::string text =
+        "{\"frame\": 1, \"key\": \"Space\", \"down\": true}\n"
+        "{\"ad\": \"rewarded\", \"show\": \"close\"}\n"
+        "{\"ad\": \"rewarded\", \"load\": \"nofill\"}\n";
+    auto script = InputScript::Parse(text, "run.jsonl", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->eventCount(), 1u) << "ad lines are no input events";
+    auto ad = LoadRewarded();
+    ASSERT_TRUE(ad) << "nothing is scripted until the script plays";
+    script->TakeServiceLines();
+    EXPECT_EQ(LoadRewarded(), nullptr);
+    ShowRewarded(ad);
+    EXPECT_EQ(trace_.Take(), (Events{"opened", "closed"})) << "closed at once, no reward";
+
+    EXPECT_FALSE(InputScript::Parse("\n{\"ad\": \"video\", \"show\": \"watch\"}\n", "run.jsonl", error));
+    EXPECT_EQ(error, "run.jsonl:2: \"ad\" must be banner, interstitial, rewarded or appOpen");
 }

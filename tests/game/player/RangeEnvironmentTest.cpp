@@ -12,18 +12,18 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "game/player/FreeCameraKit.h"
+#include "game/player/FPSControllerKit.h"
 
 using namespace ls;
 
-TEST(RangeEnvironment, LoadsWithLevelGroundDownTheLaneAClearViewAndAFreeCameraOnASpeedSlider) {
+TEST(RangeEnvironment, LoadsWithLevelGroundDownTheLaneAndAClearViewFromThePlayersSpot) {
     World world;
     LogCapture log;
     std::string err;
-    ASSERT_TRUE(world.LoadSceneDocument(
-        Json::parse(R"({"objects": [{"template": "templates/RangeEnvironment.json"}]})"), "range.json", err))
+    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(R"({"objects": [
+        {"template": "templates/RangeEnvironment.json"},
+        {"template": "templates/Player.json", "position": [0, 1, -6]}]})"),
+                                        "range.json", err))
         << err;
     world.Frame();
     EXPECT_EQ(log.ErrorCount(), 0);
@@ -45,10 +45,10 @@ TEST(RangeEnvironment, LoadsWithLevelGroundDownTheLaneAClearViewAndAFreeCameraOn
         EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
     }
 
-    // The main camera flies freely and looks down the lane past every practice distance.
+    // The main camera is the player's view, and it looks down the lane past every practice distance.
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
-    EXPECT_NE(cam->GetComponent<FreeCameraKit>(), nullptr);
+    EXPECT_NE(cam->GetComponentInParent<FPSControllerKit>(), nullptr);
     RaycastHit ahead;
     if (Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), ahead, 2000)) {
         EXPECT_GT(ahead.distance, 400) << "blocked by " << ahead.collider->gameObject()->name();
@@ -62,22 +62,5 @@ TEST(RangeEnvironment, LoadsWithLevelGroundDownTheLaneAClearViewAndAFreeCameraOn
     EXPECT_TRUE(drawn->Sees(terrain->GetComponent<MeshRenderer>()));
     EXPECT_TRUE(RenderSettings::fog);
 
-    // The HUD's speed slider sets the free camera's speed, from a press on the slider as from code.
-    auto* fly = cam->GetComponent<FreeCameraKit>();
-    const GameObject* speed = GameObject::Find("Speed");
-    ASSERT_NE(speed, nullptr);
-    auto* slider = speed->GetComponent<Slider>();
-    ASSERT_NE(slider, nullptr);
-    EXPECT_EQ(slider->value(), fly->Speed) << "the slider starts at the camera's speed";
-    EXPECT_EQ(GameObject::Find("Speed Label")->GetComponent<Text>()->text, "Fly speed");
-    InputInjector::MoveMouse({200, 28});  // three quarters along the slider, 20 px up from the bottom left
-    InputInjector::MouseButton(0, true);
-    world.Frame();
-    InputInjector::MouseButton(0, false);
-    world.Frame();
-    EXPECT_GT(slider->value(), 25);
-    EXPECT_EQ(fly->Speed, slider->value());
-    slider->setValue(3);
-    EXPECT_EQ(fly->Speed, 3);
     EXPECT_EQ(log.ErrorCount(), 0);
 }

@@ -96,6 +96,34 @@ TEST_F(BulletHomingTest, PredictionLocksOnFacesOnAndBetweenItsStepsAtTheArcPoint
             }
 }
 
+// Shots up, down and to the side: the predicted point is where the parabola p0 + v t + g t^2 / 2 crosses
+// the target's face (z = const, crossed at t = dz / v.z), as the one-unit steps would find it.
+TEST_F(BulletHomingTest, PredictedPointOfTiltedShotsLiesOnTheParabola) {
+    struct Case {
+        float pitch, yaw, speed, faceZ;
+    };
+    for (Case c : {Case{-10, 0, 790, 600}, Case{-10, 15, 790, 300}, Case{3, -20, 790, 150},
+                   Case{-20, 5, 100, 90}, Case{2, 10, 100, 40}}) {
+        SCOPED_TRACE(::testing::Message() << "pitch " << c.pitch << " yaw " << c.yaw << " at " << c.speed);
+        Clear();
+        const Vector3 p0{0, 10, 0};
+        const Vector3 dir = Quaternion::Euler(c.pitch, c.yaw, 0) * Vector3::forward();
+        const Vector3 v = dir * c.speed;
+        const float t = (c.faceZ - p0.z) / v.z;
+        const Vector3 expected = p0 + v * t + Vector3(0, -0.5f * kG * t * t, 0);
+        GameObject* target =
+            Box("Target", {expected.x, expected.y, c.faceZ + 1}, {6, 6, 2}, "Enemy")->gameObject();
+        Ref<Bullet> b = Fire(p0, dir, /*gravity=*/true, /*killCam=*/false, c.speed);
+        Frames(1);
+        ASSERT_TRUE(b);
+        ASSERT_EQ(b->lockedTarget(), target) << "never locked";
+        const Vector3 point = target->transform()->position() + b->lockedOffset();
+        EXPECT_NEAR(point.x, expected.x, 0.01f);
+        EXPECT_NEAR(point.y, expected.y, 0.01f);
+        EXPECT_NEAR(point.z, expected.z, 0.01f);
+    }
+}
+
 // The trigger stops the bullet inside a thick wall: the last segment's cast delivers the wall, and not
 // the receiver two units behind it that the bullet never reaches.
 TEST_F(BulletHomingTest, ImpactDeliversNothingPastTheStruckCollider) {

@@ -12,6 +12,7 @@
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/Environment.h"
 #include "game/creatures/DamageManagerKit.h"
+#include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/GunKitMecanimKit.h"
 #include "game/weapons/Hit_BodyKit.h"
@@ -48,7 +49,8 @@ TEST(RangeShot, HeadShotAt120UnitsKillsTheCreatureAndItsRagdollFallsAlongTheShot
     ASSERT_NE(head, nullptr);
     const Vector3 aim = head->GetComponent<Collider>()->bounds().center;
 
-    Camera* cam = GameObject::Find("Main Camera")->GetComponent<Camera>();
+    Camera* cam = TakeOverPlayerView();
+    ASSERT_NE(cam, nullptr);
     cam->transform()->LookAt(aim);
     GameObject* rifleTemplate = world.LoadTemplate("templates/Rifle.json", err);
     ASSERT_NE(rifleTemplate, nullptr) << err;
