@@ -27,6 +27,7 @@
 #include "engine/render/OffscreenGL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/sdk/LocalAdProvider.h"
 
 using namespace ls;
 
@@ -122,6 +123,11 @@ bool Prepare(Run& run, World& world, std::string& scene) {
             return false;
         }
         world.GetSubsystem<RenderSystem>()->SetBackend(std::move(gl));
+    }
+    if (!run.opt.adPolicy.empty()) {
+        ShowPolicy policy;
+        ParseShowPolicy(run.opt.adPolicy, policy);
+        LocalAdProvider::SetDefaultPolicy(policy);
     }
     // A script with a bad line is refused whole: its error names the file and the line.
     if (!run.opt.inputFile.empty() && !LoadInputScript(run.opt.inputFile, run.error)) return false;
