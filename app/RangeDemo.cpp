@@ -12,6 +12,7 @@
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/Environment.h"
 #include "game/creatures/DamageManagerKit.h"
+#include "game/gameplay/MissionsTextTyping.h"
 #include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/GunKit.h"
@@ -86,6 +87,11 @@ bool RangeDemo::Begin(World& world, std::string& why) {
     if (AS_SniperKit::Environment) {
         const Vector3 w = AS_SniperKit::Environment->WindSpeed;
         Say("demo: wind (%.1f, %.1f, %.1f) units per second", w.x, w.y, w.z);
+    }
+    // A play held behind its mission panel starts the way a player starts it: OK.
+    if (MissionsTextTyping* mission = world.FindObjectOfType<MissionsTextTyping>()) {
+        Say("demo: OK on the mission panel");
+        mission->ok();
     }
     phase_ = Phase::Settle;
     phaseStart_ = Time::time;

@@ -19,11 +19,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
+#include "engine/nav/NavigationWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/StateDump.h"
 #include "engine/render/GLRenderBackend.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenGL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -124,6 +126,11 @@ bool Prepare(Run& run, World& world, std::string& scene) {
         }
         world.GetSubsystem<RenderSystem>()->SetBackend(std::move(gl));
     }
+    // Navigation bakes are kept in the data folder: a later load of the same level reads its bake back.
+    if (auto* nav = world.GetSubsystem<NavigationWorld>())
+        nav->cacheFolder = (DataFolder::persistentDataPath() / "navigation").string();
+    // A headless run without a screenshot never looks at its frames: the renderers are not gathered.
+    if (auto* null = world.GetSubsystem<RenderSystem>()->nullBackend()) null->SetRecording(false);
     if (!run.opt.adPolicy.empty()) {
         ShowPolicy policy;
         ParseShowPolicy(run.opt.adPolicy, policy);

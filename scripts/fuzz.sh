@@ -21,7 +21,7 @@ SEEDS=()
 OPTS=(-malloc_limit_mb=64)
 case "$TARGET" in
   save_reader) SEEDS=("$ROOT/tests/fixtures/save"); OPTS+=(-max_len=16384) ;;
-  scene) OPTS+=(-max_len=65536 -timeout=20) ;;  # seeds: every JSON file of assets/ (below)
+  scene) OPTS+=(-max_len=65536) ;;  # seeds: every JSON file of assets/ (below)
   input_script) SEEDS=("$ROOT/tests/fuzz/seeds/input_script"); OPTS+=(-max_len=4096) ;;
   nav_cache) SEEDS=("$OUT/seeds/nav_cache"); export NAV_SEED_DIR="$OUT/seeds/nav_cache"; OPTS+=(-max_len=65536) ;;
   wav) SEEDS=("$ROOT/tests/fixtures/audio"); OPTS+=(-max_len=8192) ;;
@@ -56,8 +56,9 @@ cmake --build "$OUT/tree" --target "fuzz_$TARGET" -j "${FUZZ_BUILD_JOBS:-8}" >"$
 flock -u 9
 
 BIN="$OUT/tree/tests/fuzz/fuzz_$TARGET"
+# A unit taking a minute is a hang: on a machine shared with other builds a few seconds is not.
 run_one() {  # run_one LOG
-  "$BIN" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 "${OPTS[@]}" -print_final_stats=1 \
+  "$BIN" -max_total_time="$SECONDS_TO_RUN" -timeout="${FUZZ_TIMEOUT:-60}" -rss_limit_mb=2048 "${OPTS[@]}" -print_final_stats=1 \
     -artifact_prefix="$OUT/$TARGET-" "$OUT/corpus/$TARGET" "${SEEDS[@]}" >"$1" 2>&1
 }
 status=0

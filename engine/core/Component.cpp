@@ -8,6 +8,13 @@ namespace ls {
 
 Component::~Component() = default;
 
+bool Component::destroyRequested() const {
+    if (isPendingDestroy()) return true;
+    for (const Transform* t = transform(); t; t = t->parent())
+        if (t->gameObject()->isPendingDestroy()) return true;
+    return false;
+}
+
 Transform* Component::transform() const {
     return gameObject_ ? gameObject_->transform() : nullptr;
 }

@@ -52,6 +52,8 @@ private:
     friend class GameObject;
     friend class World;
     friend class ObjectTree;
+    // Destroy without delay was asked for this component, its object or an object above.
+    bool destroyRequested() const;
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool awoken_ = false;

@@ -49,7 +49,7 @@ World::~World() {
     graveyardComponents_.clear();
     graveyardObjects_.clear();
     objects_.clear();
-    templates_.clear();
+    templates_.Clear();
     subsystemsByType_.clear();
     // Services go last-first: later ones may use earlier ones.
     while (!subsystems_.empty()) subsystems_.pop_back();
@@ -83,9 +83,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
-    if (parent) {
-        raw->transform()->SetParent(parent, false);
-    }
+    if (parent) raw->transform()->SetParent(parent, false);
     raw->UpdateActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy() : true);
     return raw;
 }
@@ -347,51 +345,13 @@ void World::Compact() {
 // Delayed calls
 
 void World::AddInvoke(Behaviour* b, std::string_view method, float delay, float rate, bool repeating) {
-    const MethodEntry* m = b->type_->FindMethod(method);
-    if (!m) {
-        Debug::LogError("Trying to Invoke method: " + b->type_->name + "." + std::string(method) +
-                        " couldn't be called.");
-        return;
-    }
-    invokes_.push_back(
-        {Ref<Behaviour>(b), m, std::string(method), time_ + std::max(0.0f, delay), rate, repeating, false});
+    invokes_.Add(b, method, time_ + std::max(0.0f, delay), rate, repeating);
 }
-
 void World::CancelInvokes(const Behaviour* b, std::string_view method, bool all) {
-    for (auto& e : invokes_)
-        if (e.target.get() == b && (all || e.name == method)) e.cancelled = true;
+    invokes_.Cancel(b, method, all);
 }
-
 bool World::HasInvoke(const Behaviour* b, std::string_view method, bool any) const {
-    for (const auto& e : invokes_)
-        if (!e.cancelled && e.target.get() == b && (any || e.name == method)) return true;
-    return false;
-}
-
-void World::RunInvokes() {
-    if (invokes_.empty()) return;
-    const double now = time_ + 1e-5;
-    // Calls may add or cancel calls; new ones wait for the next pass.
-    size_t n = invokes_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].due > now) continue;
-        Behaviour* b = invokes_[i].target.get();
-        if (!b || b->dead_) {
-            invokes_[i].cancelled = true;
-            continue;
-        }
-        const MethodEntry* m = invokes_[i].method;
-        if (invokes_[i].repeating && invokes_[i].rate > 0)
-            invokes_[i].due += invokes_[i].rate;
-        else if (invokes_[i].repeating)
-            invokes_[i].due = now;  // every frame
-        else
-            invokes_[i].cancelled = true;
-        m->call(b->type_->self(b), MessageArg{});
-    }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [](const InvokeEntry& e) { return e.cancelled || !e.target; }),
-                   invokes_.end());
+    return invokes_.Has(b, method, any);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -439,16 +399,6 @@ void World::DispatchApplicationHook(Hook hook, bool value) {
 // ---------------------------------------------------------------------------------------------------------
 // The frame
 
-namespace {
-// Destroy without delay was asked for the component, its object or an object above.
-bool DestroyRequested(const Component* c) {
-    if (c->isPendingDestroy()) return true;
-    for (const Transform* t = c->transform(); t; t = t->parent())
-        if (t->gameObject()->isPendingDestroy()) return true;
-    return false;
-}
-}  // namespace
-
 void World::RunStarts() {
     if (startQueue_.empty()) return;
     std::vector<Behaviour*> waiting;
@@ -461,7 +411,7 @@ void World::RunStarts() {
             continue;
         }
         // Destroyed before its first frame (a duplicate singleton in Awake): it never starts.
-        if (DestroyRequested(b)) continue;
+        if (b->destroyRequested()) continue;
         b->started_ = true;
         b->startQueued_ = false;
         b->runnable_ = true;
@@ -544,7 +494,7 @@ void World::Frame(float unscaledDelta) {
     // 4
     Dispatch<Hook::Update>();
     routines_.RunFrame();
-    RunInvokes();
+    invokes_.Run(time_ + 1e-5);
     for (auto& [o, s] : subsystems_) s->AfterUpdate();
     // 5
     Dispatch<Hook::LateUpdate>();
@@ -621,15 +571,9 @@ bool World::SwitchScene(
             std::find(fresh.begin(), fresh.end(), go.get()) == fresh.end())
             old.push_back(go.get());
     for (GameObject* g : old) DestroyTree(g);
-    // Delayed calls of the old scene go with it.
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [](const InvokeEntry& e) {
-                                      Behaviour* b = e.target.get();
-                                      return !b || b->dead_;
-                                  }),
-                   invokes_.end());
     routines_.Sweep();
     Compact();
+    invokes_.DropDestroyed();  // delayed calls of the old scene go with it
     activeScene_ = canonical;
     activeSceneIndex_ = index;
     sceneSettings_ = settings.is_object() ? settings : Json::object();
@@ -640,28 +584,11 @@ bool World::SwitchScene(
 }
 
 GameObject* World::LoadTemplate(const std::string& path, std::string& error) {
-    if (auto it = templateByPath_.find(path); it != templateByPath_.end()) return it->second;
-    if (std::find(templatesLoading_.begin(), templatesLoading_.end(), path) != templatesLoading_.end()) {
-        error = path + ": the template refers to itself";
-        return nullptr;
-    }
-    templatesLoading_.push_back(path);
-    // Built apart and kept only when whole: a refused template leaves nothing behind, and the templates
-    // it loaded on the way stay.
-    std::vector<std::unique_ptr<GameObject>> built;
-    SceneLoader loader(*this);
-    GameObject* root = loader.BuildTemplate(path, built, error);
-    templatesLoading_.pop_back();
-    if (!root) return nullptr;
-    for (auto& g : built) templates_.push_back(std::move(g));
-    templateByPath_[path] = root;
-    return root;
+    return templates_.Load(path, error);
 }
 
 const std::string* World::TemplatePathOf(const GameObject* root) const {
-    for (const auto& [p, g] : templateByPath_)
-        if (g == root) return &p;
-    return nullptr;
+    return templates_.PathOf(root);
 }
 
 }  // namespace ls

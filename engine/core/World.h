@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InvokeScheduler.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Subsystem.h"
+#include "engine/core/TemplateStore.h"
 #include "engine/math/Math.h"
 
 namespace ls {
@@ -148,15 +150,6 @@ public:
 private:
     friend class GameObject;
     friend class SceneLoader;
-    struct InvokeEntry {
-        Ref<Behaviour> target;
-        const MethodEntry* method = nullptr;
-        std::string name;
-        double due = 0;
-        float rate = 0;
-        bool repeating = false;
-        bool cancelled = false;
-    };
     struct DestroyEntry {
         uint32_t slot, gen;
         double due;
@@ -164,7 +157,6 @@ private:
 
     void RunStarts();
     void RunPhysicsSteps();
-    void RunInvokes();
     template <Hook H>
     void Dispatch();
     void ProcessDestroys();
@@ -188,15 +180,13 @@ private:
     static World* current_;
     WorldOptions options_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<std::unique_ptr<GameObject>> templates_;
-    std::unordered_map<std::string, GameObject*> templateByPath_;
-    std::vector<std::string> templatesLoading_;
+    TemplateStore templates_{*this};
     std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
 
     std::vector<Behaviour*> hookLists_[4];  // FixedUpdate, Update, LateUpdate, OnGUI
     std::vector<Behaviour*> startQueue_;
-    std::vector<InvokeEntry> invokes_;
+    InvokeScheduler invokes_;
     std::vector<DestroyEntry> destroys_;
     bool needsCompaction_ = false;
 

@@ -158,14 +158,18 @@ bool ValidContents(const unsigned char* data, const dtMeshHeader& h) {
         if (size_t(pd.vertBase) + pd.vertCount > size_t(h.detailVertCount) ||
             size_t(pd.triBase) + pd.triCount > size_t(h.detailTriCount))
             return false;
-        // Three distinct corners: Detour's edge search skips an inner edge seen from its other side and
-        // would find no edge at all on a triangle of one repeated corner.
+        // Three distinct corners, and some edge on the polygon's boundary: the nearest point off the
+        // polygon is sought along the detail edges (boundary edges only for a point outside), and a
+        // search that finds no edge at all leaves Detour reading through a null pointer.
+        bool boundary = false;
         for (int t = 0; t < pd.triCount; ++t) {
             const unsigned char* tri = detailTris + 4 * (size_t(pd.triBase) + t);
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= p.vertCount + pd.vertCount) return false;
             if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) return false;
+            for (int e = 0; e < 3; ++e) boundary |= ((tri[3] >> (2 * e)) & 3) == DT_DETAIL_EDGE_BOUNDARY;
         }
+        if (!boundary) return false;
     }
     // Neighbours across an edge point back across the same edge: queries walk these links, and a link
     // that does not lead back can send a walk round in a circle.

@@ -22,7 +22,9 @@ void EnemySpawnerKit::Start() {
 
 bool EnemySpawnerKit::PlayerNear() {
     const float radius = transform()->localScale().x;
-    for (GameObject* go : GameObject::FindGameObjectsWithTag(PlayerTag))
+    if (playerTag_.str() != PlayerTag) playerTag_ = Tag(PlayerTag);
+    GameObject::FindGameObjectsWithTag(playerTag_, players_);
+    for (GameObject* go : players_)
         if (Vector3::Distance(go->transform()->position(), transform()->position()) < radius) return true;
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Tags.h"
 #include "engine/math/Math.h"
 
 namespace ls {
@@ -48,6 +49,8 @@ public:
 private:
     bool PlayerNear();
     int RandomTemplate() const;
+    Tag playerTag_;
+    std::vector<GameObject*> players_;  // reused by every frame's look-up
 };
 
 }  // namespace ls

@@ -30,23 +30,22 @@ Vector3 SpawnerKit::TerrainFloor(Vector3 position) {
     return {position.x, hit.point.y + 1, position.z};
 }
 
-namespace {
-// Objects of the tag that are not parts of another of the tag: a creature's zones carry its tag too.
-int CountCreatures(const std::string& tag) {
+int SpawnerKit::CountCreatures(const Tag& tag) {
+    // Objects of the tag that are not parts of another of the tag: a creature's zones carry its tag too.
+    GameObject::FindGameObjectsWithTag(tag, found_);
     int n = 0;
-    for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) {
+    for (GameObject* go : found_) {
         const Transform* p = go->transform()->parent();
-        while (p && !p->gameObject()->CompareTag(go->tagId())) p = p->parent();
+        while (p && !p->gameObject()->CompareTag(tag)) p = p->parent();
         if (!p) ++n;
     }
     return n;
 }
-}  // namespace
 
 void SpawnerKit::Update() {
     GameObject* prefab = Objectman.get();
     if (!prefab) return;
-    if (CountCreatures(prefab->tag()) >= enemyCount) return;
+    if (CountCreatures(prefab->tagId()) >= enemyCount) return;
     if (Time::time <= timetemp + timeSpawn) return;
     timetemp = Time::time;
     const Vector3 at = transform()->position();

@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Tags.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 
@@ -30,6 +33,10 @@ public:
         b.Field("enemyCount", &SpawnerKit::enemyCount);
         b.Field("radiun", &SpawnerKit::radiun);
     }
+
+private:
+    int CountCreatures(const Tag& tag);
+    std::vector<GameObject*> found_;  // reused by every frame's look-up
 };
 
 }  // namespace ls

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ADS_HUB.h"
 #include "game/creatures/EnemyAI.h"
@@ -136,6 +137,10 @@ void GamePlayScene::ArmPlayer() {
     if (!original) return;
     GameObject* holder = parent.get();
     rifle_ = Instantiate(original, holder ? holder->transform() : nullptr);
+    // A template cannot name the scene's camera: the copy aims through the player's.
+    if (GameObject* cam = fpsCamera.get())
+        if (auto* gun = rifle_->GetComponentInChildren<GunKit>(true); gun && !gun->NormalCamera)
+            gun->NormalCamera = cam->GetComponent<Camera>();
 }
 
 void GamePlayScene::PlacePlayer(const Transform* at) {
@@ -180,7 +185,9 @@ void GamePlayScene::Start() {
     if (EventsManager* events = EventsManager::instance.get())
         civilianListener_ =
             events->CivilianKilled.AddListener([this] { After(3, &GamePlayScene::gameover); });
-    if (mode() != ModeType::Campaign && PlayerPrefs::HasKey("Cutscene")) {
+    if (started_) {
+        // OK was pressed before the first frame: the play already runs.
+    } else if (mode() != ModeType::Campaign && PlayerPrefs::HasKey("Cutscene")) {
         StartCutscene();
     } else if (uiContainer.LevelsObjective) {
         Time::SetTimeScale(0);

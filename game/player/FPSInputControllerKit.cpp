@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -55,6 +56,9 @@ void FPSInputControllerKit::Start() {
     FPSmotor = GetComponent<FPSControllerKit>();
     gunHanddleKit = GetComponent<GunHanddleKit>();
     if (GunHanddleKit* h = gunHanddleKit.get()) mygun = h->currentGunKit;
+    if (!gunHanddleKit)
+        Debug::Log("FPSInputControllerKit on " + gameObject()->name() +
+                   ": no GunHanddleKit on the object; fire, zoom and reload reach no rifle");
     if (!mygun) mygun = FindObjectOfType<GunKit>();
     if (Slider* s = slid.get())
         if (GunKit* g = mygun.get()) {

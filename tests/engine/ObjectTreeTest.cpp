@@ -166,3 +166,26 @@ TEST(ObjectTreeTest, CopiesOfLiveObjectsAndTemplatesDumpAsTheirSource) {
         }
     Assets::SetRoot(LONGSHOT_DEFAULT_ASSET_DIR);
 }
+
+// A template refused after it loaded another one on the way takes nothing of the other with it.
+TEST(ObjectTreeTest, ARefusedTemplateLeavesTheTemplatesItLoadedWhole) {
+    ls::testing::TempFolder assets;
+    WriteFile(assets.path() / "templates/Inner.json",
+              R"({"name": "Inner", "components": [{"type": "Linker"}]})");
+    WriteFile(assets.path() / "templates/Broken.json",
+              R"({"name": "Broken", "children": [{"template": "templates/Inner.json"}],
+                  "components": [{"type": "Linker", "power": "high"}]})");
+    Assets::SetRoot(assets.path().string());
+    {
+        World world;
+        std::string err;
+        EXPECT_EQ(world.LoadTemplate("templates/Broken.json", err), nullptr);
+        EXPECT_EQ(err, "templates/Broken.json: /Broken: Linker.power: expected a number");
+        GameObject* inner = world.LoadTemplate("templates/Inner.json", err);
+        ASSERT_NE(inner, nullptr) << err;
+        EXPECT_EQ(inner->name(), "Inner");
+        GameObject* copy = Instantiate(inner);
+        EXPECT_NE(copy->GetComponent<Linker>(), nullptr);
+    }
+    Assets::SetRoot(LONGSHOT_DEFAULT_ASSET_DIR);
+}

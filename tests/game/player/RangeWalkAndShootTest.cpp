@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/input/InputInjector.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "game/creatures/DamageManagerKit.h"
@@ -60,4 +61,43 @@ TEST(RangeWalkAndShoot, AScriptedPlayerWalksToTheBenchZoomsHoldsTheBreathAndKill
     }
     EXPECT_EQ(log.ErrorCount(), 0);
     MouseLockKit::SetMouseLocked(false);
+}
+
+// The same range by touch: a finger on the on-screen stick walks, one dragged on the right half looks, a
+// tap on the fire button shoots; the cursor stays free.
+TEST(RangeWalkAndShoot, FingersOnTheOnScreenControlsWalkLookAndFire) {
+    World world;
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneNow("Range", err)) << err;
+    world.Frame();
+    GameObject* player = GameObject::FindWithTag("Player");
+    auto* fps = player->GetComponent<FPSControllerKit>();
+    const float z0 = player->transform()->position().z;
+    // Back from the bench: the stick (canvas centre 150, 150 from the bottom left) pulled down.
+    InputInjector::TouchBegan(0, {150, 150});
+    world.Frame();
+    InputInjector::TouchMoved(0, {150, 90});
+    world.RunFrames(40);
+    EXPECT_FALSE(MouseLockKit::MouseLocked()) << "a touch screen plays with the cursor free";
+    EXPECT_LT(player->transform()->position().z, z0 - 1);
+    InputInjector::TouchEnded(0);
+    // A drag across the look pad turns the view right.
+    InputInjector::TouchBegan(1, {900, 400});
+    world.Frame();
+    for (int i = 1; i <= 10; ++i) {
+        InputInjector::TouchMoved(1, {900.0f + 10 * i, 400});
+        world.Frame();
+    }
+    InputInjector::TouchEnded(1);
+    world.RunFrames(5);
+    EXPECT_GT(fps->rotationXtemp, 5);
+    // A tap on FIRE (canvas 1170, 150).
+    GunKit* gun = player->GetComponent<GunHanddleKit>()->currentGunKit.get();
+    ASSERT_NE(gun, nullptr);
+    const int before = gun->AmmoIn + gun->Clip;
+    InputInjector::TouchBegan(2, {1170, 150});
+    world.RunFrames(2);
+    InputInjector::TouchEnded(2);
+    world.RunFrames(2);
+    EXPECT_LT(gun->AmmoIn + gun->Clip, before) << "the shot spent a cartridge";
 }
