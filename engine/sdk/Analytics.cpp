@@ -29,7 +29,11 @@ AnalyticsState& S() {
 
 nlohmann::json ToJson(const AnalyticsParameters& parameters) {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& p : parameters) std::visit([&](const auto& v) { out[p.first] = v; }, p.second);
+    // A structured binding cannot be captured by a lambda before C++20's later fix (clang refuses it).
+    for (const auto& entry : parameters) {
+        const auto& key = entry.first;
+        std::visit([&](const auto& v) { out[key] = v; }, entry.second);
+    }
     return out;
 }
 }  // namespace
