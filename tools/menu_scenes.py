@@ -245,10 +245,115 @@ def gameover():
             loading()])])
 
 
+def preview(i, colours, length):
+    stock, barrel, scope = colours
+
+    def cube(name, pos, scale, colour):
+        return {"name": name, "position": pos, "scale": scale,
+                "components": [{"type": "MeshFilter", "mesh": "primitive:Cube"},
+                               {"type": "MeshRenderer", "materials": {"color": colour}}]}
+    return {"name": "Rifle %d" % i, "id": "rifle%d" % i, "active": i == 0, "position": [0, 0.9, -6.5],
+            "rotation": [0, 90, 0], "scale": [3, 3, 3], "children": [
+                cube("Stock", [0, -0.02, -0.25], [0.05, 0.09, 0.35], stock),
+                cube("Barrel", [0, 0.03, 0.35 + (length - 0.8) / 2], [0.025, 0.025, length], barrel),
+                cube("Scope", [0, 0.09, 0.05], [0.045, 0.045, 0.3], scope),
+                cube("Magazine", [0, -0.08, 0.05], [0.03, 0.08, 0.06], [0.2, 0.2, 0.2])]}
+
+
+RIFLE_LOOKS = [([0.35, 0.22, 0.12], [0.15, 0.15, 0.17], [0.1, 0.1, 0.1], 0.8),
+               ([0.5, 0.36, 0.2], [0.22, 0.24, 0.26], [0.15, 0.18, 0.12], 0.9),
+               ([0.18, 0.22, 0.16], [0.1, 0.1, 0.1], [0.05, 0.05, 0.05], 0.95),
+               ([0.62, 0.6, 0.55], [0.3, 0.3, 0.34], [0.2, 0.2, 0.22], 1.1),
+               ([0.55, 0.12, 0.1], [0.12, 0.12, 0.14], [0.7, 0.55, 0.15], 1.05)]
+RIFLE_NAMES = ["Rifle", "Ranger", "Marksman", "Longbow", "Tyrant"]
+ATTRIBUTES = [("Damage", "damage", False), ("Clip size", "clip", True), ("Ammo pack", "ammo", True),
+              ("Zoom", "zoom", True), ("Stability", "stability", False), ("Range", "Range", False),
+              ("Reload time", "Reload", False)]
+
+
+def vehicleselection():
+    M = "GunsSelection"
+    rows, row_fields = [], []
+    for i, (label, key, has_value) in enumerate(ATTRIBUTES):
+        y = 200 - 62 * i
+        bar = ui("Bar %d" % i, [rect((-120, y), (220, 24)), {"type": "Image", "color": [0.9, 0.75, 0.2, 1],
+                                                             "imageType": "Filled", "fillMethod": "Horizontal",
+                                                             "fillAmount": 0}], oid="bar%d" % i)
+        group = ui("Buy %d" % i, [rect((250, y), (420, 60))], [
+            button("Coins", "", (-105, 0), (200, 58), [call("ctl", M, "UpdateButton", key + "withprice")],
+                   children=[text("Price", "", (0, 0), (200, 58), 24, oid="coin%d" % i)]),
+            button("Diamonds", "", (105, 0), (200, 58), [call("ctl", M, "UpdateButton", key + "withDiamond")],
+                   color=[0.2, 0.3, 0.5, 1], children=[text("Price", "", (0, 0), (200, 58), 24, oid="dia%d" % i)])],
+            oid="buy%d" % i)
+        rows += [text(label, label, (-400, y), (220, 50), 26, align="MiddleLeft"),
+                 ui("Bar Back %d" % i, [rect((-120, y), (220, 24)), {"type": "Image", "color": [0.2, 0.2, 0.2, 1]}]),
+                 bar, group]
+        f = {"bar": "#bar%d/Image" % i, "coinText": "#coin%d/Text" % i, "diamondText": "#dia%d/Text" % i,
+             "buyButtons": "#buy%d" % i}
+        if has_value:
+            rows.append(text("Value %d" % i, "", (10, y), (80, 50), 26, oid="val%d" % i))
+            f["valueText"] = "#val%d/Text" % i
+        row_fields.append(f)
+    upgrade = panel("Upgrade Panel", rows + [
+        button("Done", "Done", (-500, -290), (200, 80), [call("ctl", M, "backtogunselection")])],
+        oid="upgradePanel", color=[0.05, 0.07, 0.05, 0.9])
+    browse = ui("Selection Panel", [rect(stretch=True)], [
+        button("Previous", "<", (-540, 0), (110, 140), [call("ctl", M, "PrevsPlayer")], font=56),
+        button("Next", ">", (540, 0), (110, 140), [call("ctl", M, "NextPlayer")], font=56),
+        text("Locked", "LOCKED", (0, 210), (400, 60), 36, oid="lock", color=[0.9, 0.4, 0.3, 1]),
+        text("Price", "0", (-300, -190), (240, 50), 30, oid="price"),
+        button("Buy", "Buy with coins", (-300, -270), (320, 84), [call("ctl", M, "BuyPlayer")], oid="buy"),
+        ui("Ads Buy", [rect((60, -270), (320, 84)), {"type": "Image", "color": [0.2, 0.3, 0.5, 1]},
+                       {"type": "Button", "onClick": [call("ctl", M, "ShowAdToBuyWeapon")]}], [
+            text("Label", "Watch ad", (0, 12), (320, 40), 28),
+            text("Watched", "0", (-40, -22), (60, 36), 24, oid="adWatched"),
+            text("Of", "/", (0, -22), (20, 36), 24),
+            text("Required", "0", (40, -22), (60, 36), 24, oid="requiredAds"),
+            ui("Fade", [rect((0, 0), (320, 84)), {"type": "Image", "color": [0, 0, 0, 0.6]}], [
+                text("Countdown", "", (0, 0), (320, 84), 28, oid="countdown")], active=False, oid="adFade")],
+           oid="adsBuy"),
+        button("Select", "Equip", (-300, -270), (320, 84), [call("ctl", M, "SelectPlayer")], oid="select",
+               active=False),
+        text("Equipped", "EQUIPPED", (-300, -270), (320, 84), 32, oid="equipped", active=False,
+             color=[0.5, 1, 0.5, 1]),
+        button("Upgrade", "Upgrade", (60, -270), (320, 84), [call("ctl", M, "openGunUpdatepannel")], oid="upgrade",
+               active=False)], oid="browse")
+    no_cash = panel("No Cash", [text("Message", "Not enough coins or diamonds", (0, 60), (900, 80), 36),
+                                button("OK", "OK", (0, -80), calls=[call("ctl", M, "NoCashOkButton")])],
+                    oid="noCash", size=(900, 400))
+    error = panel("Catalogue Error", [text("Message", "The shop is closed: its catalogue could not be read",
+                                           (0, 0), (1000, 80), 32)], oid="catalogueError")
+    light = {"name": "Light", "rotation": [40, 30, 0],
+             "components": [{"type": "Light", "lightType": "Directional", "intensity": 1.2}]}
+    return scene("VehicleSelection", [light] + [preview(i, RIFLE_LOOKS[i][:3], RIFLE_LOOKS[i][3]) for i in range(5)] + [
+        controller("Shop", M, {
+            "UPgradebutton": "#upgrade", "Loading": "#loading", "DiamondText": "#diamonds/Text",
+            "balanceText": "#coins/Text", "Players": ["#rifle%d" % i for i in range(5)],
+            "Prices": [0, 600, 1200, 2500, 4000], "price": "#price/Text", "adWatched": "#adWatched/Text",
+            "requiredAds": "#requiredAds/Text", "timeToWatchAd": "#countdown/Text", "_time": 9,
+            "NoCashDialouge": "#noCash", "BuyButton": "#buy", "adsBuyButton": "#adsBuy",
+            "adsBuyButtonFade": "#adFade", "LockImage": "#lock", "selectButton": "#select",
+            "equipedButton": "#equipped",
+            "data1": {"bullet": ["templates/Bullet.json"] + ["templates/Bullet%d.json" % i for i in range(1, 5)],
+                      "cars": [{"Gun": "templates/Rifle.json"}] +
+                              [{"Gun": "templates/Rifle%d.json" % i} for i in range(1, 5)]},
+            "GunUpgradePannel": "#upgradePanel", "GunSelectionPannel": "#browse",
+            "jsonFile": "data/weapons.json", "upgradeRows": row_fields, "catalogueError": "#catalogueError"}),
+        canvas([
+            text("Title", "Weapon shop", (0, 300), (600, 70), 44),
+            text("Coins", "0", (180, -50), (260, 60), 32, oid="coins", anchor=(0, 1), align="MiddleLeft"),
+            text("Coins Label", "Coins", (180, -95), (260, 40), 24, anchor=(0, 1), align="MiddleLeft"),
+            text("Diamonds", "0", (440, -50), (260, 60), 32, oid="diamonds", anchor=(0, 1), align="MiddleLeft"),
+            text("Diamonds Label", "Diamonds", (440, -95), (260, 40), 24, anchor=(0, 1), align="MiddleLeft"),
+            browse, upgrade,
+            button("Back", "Back", (-540, -290), (180, 80), [call("ctl", M, "back")]),
+            no_cash, error, loading()])])
+
+
 def main():
     for name, build in [("Terms", terms), ("Splash", splash), ("Mainmenu", mainmenu),
                         ("ModeSelection", modeselection), ("LevelSelection", levelselection),
-                        ("GameOver", gameover)]:
+                        ("GameOver", gameover), ("VehicleSelection", vehicleselection)]:
         with open(os.path.join(ROOT, "assets", "scenes", name + ".json"), "w") as f:
             json.dump(build(), f, indent=1)
             f.write("\n")

@@ -35,9 +35,11 @@ void GameComplete::OnDestroy() {
 
 void GameComplete::Start() {
     // One payment per play: with both flags set the completion is paid, once.
-    if (leveldone)
+    paidCompletion_ = leveldone;
+    paidFailure_ = levelfail && !leveldone;
+    if (paidCompletion_)
         LevelComplete();
-    else if (levelfail)
+    else if (paidFailure_)
         LevelFailed();
     leveldone = levelfail = false;
     const ModesSelection* modes = ModesSelection::instance.get();

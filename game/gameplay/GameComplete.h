@@ -45,6 +45,9 @@ public:
     void mainmenu();
 
     bool rewardDoubled() const { return doubled_; }
+    // The outcome this screen took over from the flags and paid.
+    bool paidCompletion() const { return paidCompletion_; }
+    bool paidFailure() const { return paidFailure_; }
 
     template <class B>
     static void Describe(B& b) {
@@ -75,6 +78,8 @@ private:
     bool BeginLoad();
 
     bool doubled_ = false;
+    bool paidCompletion_ = false;
+    bool paidFailure_ = false;
     bool loading_ = false;
 };
 
