@@ -16,6 +16,7 @@
 #include "game/player/PlayerView.h"
 #include "game/weapons/GunKit.h"
 #include "game/weapons/Hit_BodyKit.h"
+#include "support/ResultHandOver.h"
 
 namespace ls {
 namespace {
@@ -84,8 +85,8 @@ TEST_F(PlayEndToEndTest, CampaignLevelOneFromTheMissionPanelToTheResultScreen) {
     EXPECT_GT(score, 0) << "the kills' points are handed over";
     for (int i = 0; i < 400 && world.activeSceneName() != "GameOver"; ++i) world.Frame();
     EXPECT_EQ(world.activeSceneName(), "GameOver");
-    EXPECT_TRUE(GameComplete::leveldone);
-    EXPECT_FALSE(GameComplete::levelfail);
+    EXPECT_TRUE(ls::testing::HandedOverCompletion());
+    EXPECT_FALSE(ls::testing::HandedOverFailure());
 }
 
 // The real rifle, aimed at each head in turn: the first kill goes through the kill-shot camera and the
