@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/sdk/LocalAdProvider.h"
+
 namespace ls::app {
 
 namespace {
@@ -33,6 +35,8 @@ const char* UsageText() {
            "                      (default $XDG_DATA_HOME/longshot)\n"
            "  --offline           behave as if there were no internet connection\n"
            "  --input FILE        play a scripted input file (JSON lines)\n"
+           "  --ad-policy POLICY  how headless full-screen ads end: watch (default), close, close:SECONDS\n"
+           "                      or fail (an input script's {\"ad\": ...} lines set single shows)\n"
            "  --autoplay          let the bot play through the real input path\n"
            "  --demo              the range demo: the rifle shoots each creature, and each step is printed\n"
            "                      (what a headless run without --frames or --input does)\n"
@@ -106,6 +110,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             (a == "--width" ? o.width : o.height) = n;
+        } else if (a == "--ad-policy") {
+            if (!value(v)) return std::nullopt;
+            ShowPolicy policy;
+            if (!ParseShowPolicy(v, policy)) {
+                error =
+                    "--ad-policy needs watch, close, close:SECONDS or fail, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.adPolicy = v;
         } else if (a == "--data-dir" || a == "--input" || a == "--dump-state" || a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {

@@ -29,6 +29,7 @@
 #include "engine/render/OffscreenGL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/sdk/LocalAdProvider.h"
 
 using namespace ls;
 
@@ -130,6 +131,11 @@ bool Prepare(Run& run, World& world, std::string& scene) {
         nav->cacheFolder = (DataFolder::persistentDataPath() / "navigation").string();
     // A headless run without a screenshot never looks at its frames: the renderers are not gathered.
     if (auto* null = world.GetSubsystem<RenderSystem>()->nullBackend()) null->SetRecording(false);
+    if (!run.opt.adPolicy.empty()) {
+        ShowPolicy policy;
+        ParseShowPolicy(run.opt.adPolicy, policy);
+        LocalAdProvider::SetDefaultPolicy(policy);
+    }
     // A script with a bad line is refused whole: its error names the file and the line.
     if (!run.opt.inputFile.empty() && !LoadInputScript(run.opt.inputFile, run.error)) return false;
     scene = run.opt.scene.empty() ? BuildSettings::Get().firstScene : run.opt.scene;

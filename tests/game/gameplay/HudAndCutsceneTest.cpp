@@ -73,6 +73,10 @@ TEST_F(HudTest, ShotDebriefShowsTheShotUnlessSwitchedOff) {
     EXPECT_TRUE(Shown(game->uiContainer.shotDebrief));
     Seconds(4.05f);
     EXPECT_FALSE(Shown(game->uiContainer.shotDebrief));
+    // A kill shows its own: 10 at 395 units (x10 x 40), half a second of flight, no wind in this scene.
+    scores->AddScore(10, 395, 1);
+    EXPECT_EQ(TextOf(game->uiContainer.shotDebrief), "395 m  Head  drop 1.23  drift 0.00  0.50 s  +4000");
+    Seconds(4.05f);
     PlayerPrefs::SetInt("ShotDebrief", 0);
     game->ShowShotDebrief(100, 0, 0.1f, 0, 0.13f, 20);
     EXPECT_FALSE(Shown(game->uiContainer.shotDebrief));
