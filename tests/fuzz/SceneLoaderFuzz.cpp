@@ -13,6 +13,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 
 namespace {
