@@ -138,7 +138,12 @@ bool Prepare(Run& run, World& world, std::string& scene) {
     }
     // A script with a bad line is refused whole: its error names the file and the line.
     if (!run.opt.inputFile.empty() && !LoadInputScript(run.opt.inputFile, run.error)) return false;
-    scene = run.opt.scene.empty() ? BuildSettings::Get().firstScene : run.opt.scene;
+    // The range demo plays on the range (where the build has one), whatever scene the game opens with.
+    const bool demo = run.opt.demo || (run.headless && run.opt.frames < 0 && run.opt.inputFile.empty());
+    const BuildSettings& build = BuildSettings::Get();
+    scene = !run.opt.scene.empty()             ? run.opt.scene
+            : demo && build.Find("Range") >= 0 ? std::string("Range")
+                                               : build.firstScene;
     if (scene.empty()) {
         run.error = "no scene to start: the build settings list none";
         return false;

@@ -115,7 +115,7 @@ void World::OnComponentAttached(Component* c) {
 }
 
 void World::Wake(Component* c) {
-    if (c->dead_ || c->dormant_) return;
+    if (c->dead_ || c->inTemplate_) return;
     if (!c->awoken_) {
         c->awoken_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -143,13 +143,13 @@ void World::SetLive(Behaviour* b, bool live) {
 }
 
 void World::OnEnabledChanged(Behaviour* b) {
-    if (b->dormant_ || b->dead_ || !b->awoken_) return;
+    if (b->inTemplate_ || b->dead_ || !b->awoken_) return;
     bool shouldLive = b->enabled_ && b->gameObject_->activeInHierarchy();
     SetLive(b, shouldLive);
 }
 
 void World::OnActiveChanged(GameObject* go) {
-    if (go->dormant_) {
+    if (go->inTemplate_) {
         Transform* p = go->transform()->parent();
         go->UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
         return;
@@ -252,7 +252,7 @@ void World::Destroy(Object* o, float delay) {
             "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(o); go && go->dormant_) return;  // templates are assets
+    if (auto* go = dynamic_cast<GameObject*>(o); go && go->inTemplate_) return;  // templates are assets
     // A delayed destroy leaves the object fully alive (contacts, queries) until it comes due.
     if (delay <= 0) o->pendingDestroy_ = true;
     destroys_.push_back({o->handleSlot(), o->handleGeneration(), time_ + std::max(0.0f, delay)});

@@ -11,6 +11,7 @@
 #include "game/gameplay/PainFade.h"
 #include "game/gameplay/PlayerDeath.h"
 #include "game/gameplay/SurvivalCutscene.h"
+#include "support/ResultHandOver.h"
 
 namespace ls {
 namespace {
@@ -150,9 +151,9 @@ TEST_F(HudTest, DeadBodyTakesTheFirstStuckObjectWithAPoseAndLeadsToTheGameOverSi
     EXPECT_TRUE(bare->transform()->children().empty());
     EXPECT_EQ(game->playerDeadBody.get(), body);
     Seconds(5.9f);
-    EXPECT_FALSE(GameComplete::levelfail);
+    EXPECT_FALSE(ls::testing::HandedOverFailure());
     Seconds(0.2f);
-    EXPECT_TRUE(GameComplete::levelfail) << "Campaign: the player's death is the game over";
+    EXPECT_TRUE(ls::testing::HandedOverFailure()) << "Campaign: the player's death is the game over";
 }
 
 // ---- Intro cutscene and mission panel ----
