@@ -8,6 +8,9 @@
 namespace ls {
 
 DamageManagerKit* FindZoneDamageManager(const Component& receiver) {
+    // The creature the zone belongs to is its nearest holder of a damage manager: the topmost object may be a
+    // scene group of many creatures, whose first manager is another creature's.
+    if (auto* own = receiver.GetComponentInParent<DamageManagerKit>()) return own;
     Transform* root = receiver.transform()->root();
     return root ? root->gameObject()->GetComponentInChildren<DamageManagerKit>() : nullptr;
 }

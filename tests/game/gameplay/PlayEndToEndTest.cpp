@@ -2,15 +2,20 @@
 // button, kills through the creatures' damage managers, and the end of the play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Asset.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonAsset.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/GameComplete.h"
 #include "game/gameplay/GameplayTestKit.h"
+#include "game/player/PlayerView.h"
 #include "game/weapons/GunKit.h"
+#include "game/weapons/Hit_BodyKit.h"
 #include "support/ResultHandOver.h"
 
 namespace ls {
@@ -82,6 +87,44 @@ TEST_F(PlayEndToEndTest, CampaignLevelOneFromTheMissionPanelToTheResultScreen) {
     EXPECT_EQ(world.activeSceneName(), "GameOver");
     EXPECT_TRUE(ls::testing::HandedOverCompletion());
     EXPECT_FALSE(ls::testing::HandedOverFailure());
+}
+
+// The real rifle, aimed at each head in turn: the first kill goes through the kill-shot camera and the
+// freeze, and the creatures after it, standing in the same level group, must still take their own hits.
+TEST_F(PlayEndToEndTest, TwoRifleKillsInARowThroughTheKillShotCamera) {
+    Load(true);
+    PressOk();
+    Frames(1);
+    Camera* cam = TakeOverPlayerView();
+    ASSERT_TRUE(cam);
+    GunKit* gun = cam->GetComponentInChildren<GunKit>();
+    ASSERT_TRUE(gun);
+    auto alive = Creatures();
+    ASSERT_GE(alive.size(), 2u);
+    const Vector3 eye = cam->transform()->position();
+    std::sort(alive.begin(), alive.end(), [&](DamageManagerKit* a, DamageManagerKit* b) {
+        return Vector3::Distance(eye, a->transform()->position()) <
+               Vector3::Distance(eye, b->transform()->position());
+    });
+    std::vector<Ref<DamageManagerKit>> targets(alive.begin(), alive.begin() + 2);
+    Seconds(1);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        DamageManagerKit* dm = targets[i].get();
+        ASSERT_TRUE(dm) << "creature " << i << " went before its shot";
+        Vector3 head = dm->transform()->position();
+        for (Hit_BodyKit* zone : dm->gameObject()->GetComponentsInChildren<Hit_BodyKit>())
+            if (zone->hitPoint == "Head")
+                if (Collider* c = zone->GetComponent<Collider>()) head = c->bounds().center;
+        // The view and the rifle come back after the kill-shot camera; the shot waits for them.
+        for (int f = 0;
+             f < 1200 && !(gun->gameObject()->activeInHierarchy() && gun->state() == GunKit::kReady); ++f)
+            world.Frame();
+        ASSERT_TRUE(gun->gameObject()->activeInHierarchy()) << "the rifle never came back after kill " << i;
+        cam->transform()->LookAt(head);
+        gun->Shoot();
+        for (int f = 0; f < 1200 && targets[i] && targets[i]->hp > 0; ++f) world.Frame();
+        EXPECT_TRUE(!targets[i] || targets[i]->hp <= 0) << "shot " << i + 1 << " did not kill";
+    }
 }
 
 TEST_F(PlayEndToEndTest, SurvivalCompletesWaveOne) {
