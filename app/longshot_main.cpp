@@ -224,6 +224,7 @@ int main(int argc, char** argv) {
         (!opt.dumpState.empty() && !CanWrite("--dump-state", opt.dumpState, error)))
         return Fail(1, error);
     if (!opt.dataDir.empty()) DataFolder::SetPath(opt.dataDir);
+    QualitySettings::LoadPreference();
     QuietAudioLogs();
 
     Run run{opt};

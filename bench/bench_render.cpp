@@ -87,6 +87,7 @@ void RunFrames(benchmark::State& state, World& world, GLRenderBackend& gl) {
     const GLFrameStats& s = gl.lastFrameStats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["mesh_calls"] = s.meshCalls;
+    state.counters["shadow_calls"] = s.shadowCalls;
     state.counters["instances"] = s.instances;
     state.counters["triangles"] = s.triangles;
     state.counters["samples"] = gl.samples();
@@ -161,6 +162,57 @@ void BM_RenderFrameThousandCubes(benchmark::State& state) {
     RunFrames(state, world, *TheWindow(error)->backend());
 }
 BENCHMARK(BM_RenderFrameThousandCubes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The thousand parts at a quality level: 3 (the default: sun shadows from a 2048-texel map) against 0
+// (no shadows, a 700-unit draw distance).
+void BM_RenderFrameQuality(benchmark::State& state) {
+    std::string error;
+    if (!TheWindow(error)) {
+        state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
+        return;
+    }
+    WorldOptions wo;
+    wo.headless = false;
+    World world(wo);
+    BuildField();
+    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    TheWindow(error)->backend()->batching = true;
+    for (int i = 0; i < 10; ++i) world.Frame(1.0f / 60);
+    GLRenderBackend& gl = *TheWindow(error)->backend();
+    gl.Finish();
+    for (auto _ : state) {
+        world.Frame(1.0f / 60);
+        gl.Finish();
+    }
+    const GLFrameStats& s = gl.lastFrameStats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["shadow_calls"] = s.shadowCalls;
+    state.SetLabel("quality level " + std::to_string(state.range(0)));
+    QualitySettings::SetQualityLevel(3);
+}
+BENCHMARK(BM_RenderFrameQuality)->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The lakeside fixture: shore, water, sun disc in view, two shadow casters.
+void BM_RenderFrameLakeside(benchmark::State& state) {
+    std::string error;
+    if (!TheWindow(error)) {
+        state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
+        return;
+    }
+    Assets::SetRoot(std::string(LONGSHOT_DEFAULT_ASSET_DIR) + "/../tests/fixtures/window");
+    BuildSettings::Reload();
+    WorldOptions wo;
+    wo.headless = false;
+    World world(wo);
+    if (!world.LoadSceneNow("Lakeside", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RunFrames(state, world, *TheWindow(error)->backend());
+    Assets::SetRoot(LONGSHOT_DEFAULT_ASSET_DIR);
+    BuildSettings::Reload();
+}
+BENCHMARK(BM_RenderFrameLakeside)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The engine's side alone: the same field collected, culled and sorted for the null backend.
 void BM_HeadlessFrameThousandParts(benchmark::State& state) {

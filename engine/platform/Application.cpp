@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldReset.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/RenderQuality.h"
 
 extern char** environ;
 
@@ -120,6 +122,24 @@ int QualitySettings::GetQualityLevel() {
 }
 void QualitySettings::SetQualityLevel(int level, bool) {
     gQuality = std::clamp(level, 0, levelCount() - 1);
+    struct Level {
+        bool shadows;
+        int shadowMapSize;
+        float shadowDistance, drawDistance;
+    };
+    static constexpr Level kLevels[] = {
+        {false, 1024, 100, 700}, {false, 1024, 100, 900}, {true, 1024, 100, 1200},
+        {true, 2048, 150, 0},    {true, 2048, 200, 0},    {true, 4096, 250, 0},
+    };
+    const Level& l = kLevels[gQuality];
+    RenderQuality::shadows = l.shadows;
+    RenderQuality::shadowMapSize = l.shadowMapSize;
+    RenderQuality::shadowDistance = l.shadowDistance;
+    RenderQuality::drawDistance = l.drawDistance;
+}
+
+void QualitySettings::LoadPreference() {
+    if (PlayerPrefs::HasKey(kPreferenceKey)) SetQualityLevel(PlayerPrefs::GetInt(kPreferenceKey));
 }
 
 }  // namespace ls

@@ -47,11 +47,17 @@ struct SystemInfo {
     static std::string deviceModel();
 };
 
-// Quality levels, 0 (lowest) to 5 (highest); the renderer reads the current one.
+// Quality levels, 0 (lowest) to 5 (highest); setting one sets what the renderer may spend
+// (RenderQuality): levels 0 and 1 draw no shadows and a shorter distance (still past the longest shot),
+// 2 smaller shadows, 3 (the default) and up full shadows and the cameras' whole range.
 struct QualitySettings {
     static int GetQualityLevel();
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static int levelCount() { return 6; }
+    // The stored preference that holds the player's level.
+    static constexpr const char* kPreferenceKey = "quality";
+    // Takes the level from the stored preferences when one is stored (a value out of range is clamped).
+    static void LoadPreference();
 };
 
 }  // namespace ls

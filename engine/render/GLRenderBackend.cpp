@@ -49,11 +49,16 @@ struct GLRenderBackend::Programs {
     struct Mesh {
         GLuint id = 0;
         GLint viewProj, texST, color, tex, lit, ambient, cameraPos, lightCount, lightPos, lightDir,
-            lightColor, fogMode, fogColor, fogParams;
+            lightColor, fogMode, fogColor, fogParams, shadowMap, shadowLight, shadowSoft, shadowMatrix,
+            shadowTexel, skyTop, skyHorizon, water, wave;
     } mesh;
+    struct Shadow {
+        GLuint id = 0;
+        GLint lightViewProj;
+    } shadow;
     struct Sky {
         GLuint id = 0;
-        GLint invViewProj, top, horizon, bottom, textured, tex;
+        GLint invViewProj, top, horizon, bottom, textured, tex, sunDir, sun, stars;
     } sky;
     struct Colored {
         GLuint id = 0;
@@ -61,7 +66,7 @@ struct GLRenderBackend::Programs {
     } colored;
 
     ~Programs() {
-        for (GLuint p : {mesh.id, sky.id, colored.id})
+        for (GLuint p : {mesh.id, shadow.id, sky.id, colored.id})
             if (p) glDeleteProgram(p);
     }
 };
@@ -92,6 +97,7 @@ bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) 
         return id != 0;
     };
     if (!build(p_->mesh.id, gl::kMeshVertex, gl::kMeshFragment, "mesh") ||
+        !build(p_->shadow.id, gl::kShadowVertex, gl::kShadowFragment, "shadow") ||
         !build(p_->sky.id, gl::kSkyVertex, gl::kSkyFragment, "sky") ||
         !build(p_->colored.id, gl::kColorVertex, gl::kColorFragment, "line") || !screenPass_.Init(error))
         return false;
@@ -103,9 +109,16 @@ bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) 
     m.lightPos = U(m.id, "uLightPos"), m.lightDir = U(m.id, "uLightDir"),
     m.lightColor = U(m.id, "uLightColor");
     m.fogMode = U(m.id, "uFogMode"), m.fogColor = U(m.id, "uFogColor"), m.fogParams = U(m.id, "uFogParams");
+    m.shadowMap = U(m.id, "uShadowMap"), m.shadowLight = U(m.id, "uShadowLight");
+    m.shadowSoft = U(m.id, "uShadowSoft"), m.shadowMatrix = U(m.id, "uShadowMatrix");
+    m.shadowTexel = U(m.id, "uShadowTexel");
+    m.skyTop = U(m.id, "uSkyTop"), m.skyHorizon = U(m.id, "uSkyHorizon");
+    m.water = U(m.id, "uWater"), m.wave = U(m.id, "uWave");
+    p_->shadow.lightViewProj = U(p_->shadow.id, "uLightViewProj");
     auto& s = p_->sky;
     s.invViewProj = U(s.id, "uInvViewProj"), s.top = U(s.id, "uTop"), s.horizon = U(s.id, "uHorizon");
     s.bottom = U(s.id, "uBottom"), s.textured = U(s.id, "uTextured"), s.tex = U(s.id, "uTex");
+    s.sunDir = U(s.id, "uSunDir"), s.sun = U(s.id, "uSun"), s.stars = U(s.id, "uStars");
     auto& c = p_->colored;
     c.viewProj = U(c.id, "uViewProj"), c.tex = U(c.id, "uTex"), c.color = U(c.id, "uColor");
     c.cameraPos = U(c.id, "uCameraPos"), c.fogMode = U(c.id, "uFogMode"), c.fogColor = U(c.id, "uFogColor");
@@ -144,6 +157,8 @@ bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) 
         samples_ = std::clamp(options.samples, 1, std::max(1, static_cast<int>(maxSamples)));
     }
     particleTexture_ = MakeParticleTexture();
+    // A map exists from the start so the mesh program's shadow sampler always reads a depth texture.
+    ResizeShadowMap(1);
     // Triangles wind clockwise seen from their front, and clip space keeps the view's handedness.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -157,6 +172,8 @@ bool GLRenderBackend::Init(const GLBackendOptions& options, std::string& error) 
 GLRenderBackend::~GLRenderBackend() {
     cache_.Release();
     ReleaseTargets();
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     for (GLuint* b : {&instanceVbo_, &dynamicVbo_})
         if (*b) glDeleteBuffers(1, b);
     for (GLuint* a : {&dynamicVao_, &skyVao_})
@@ -275,6 +292,22 @@ void GLRenderBackend::SetFrameUniforms(const CameraView& view, unsigned program,
         col[i * 4 + 2] = l.color.b * l.intensity;
         col[i * 4 + 3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
     }
+    int shadowLight = -1;
+    for (int i = 0; i < n && shadowReady_; ++i)
+        if (chosen[i]->light && chosen[i]->light == view.shadow.light) shadowLight = i;
+    glUniform1i(m.shadowLight, shadowLight);
+    glUniform1i(m.shadowMap, 1);
+    if (shadowLight >= 0) {
+        // Clip space [-1, 1] to the map's [0, 1].
+        const Matrix4x4 toMap =
+            Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+        glUniformMatrix4fv(m.shadowMatrix, 1, GL_FALSE, (toMap * view.shadow.worldToShadow).m);
+        glUniform1i(m.shadowSoft, view.shadow.soft ? 1 : 0);
+        glUniform2f(m.shadowTexel, 1.0f / shadowSize_, 2.0f * view.shadow.distance / shadowSize_);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
     glUniform1i(m.lightCount, n);
     if (n > 0) {
         glUniform4fv(m.lightPos, n, pos);
@@ -286,6 +319,83 @@ void GLRenderBackend::SetFrameUniforms(const CameraView& view, unsigned program,
 void GLRenderBackend::BindTexture(const Texture2D* t) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache_.TextureFor(t ? *t : *Texture2D::whiteTexture()));
+}
+
+void GLRenderBackend::ResizeShadowMap(int size) {
+    if (!shadowTex_) glGenTextures(1, &shadowTex_);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    // Linear filtering of a comparing sampler blends four comparisons: the first step of soft edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float farthest[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    shadowSize_ = size;
+}
+
+bool GLRenderBackend::DrawShadowMap(const CameraView& view, int firstInstance) {
+    const ShadowView& sv = view.shadow;
+    if (!sv.light || sv.drawCalls.empty()) return false;
+    const int size = std::clamp(sv.mapSize, 16, 8192);
+    if (size != shadowSize_) ResizeShadowMap(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    // Open meshes (planes, quads) shade from either side.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(p_->shadow.id);
+    glUniformMatrix4fv(p_->shadow.lightViewProj, 1, GL_FALSE, sv.worldToShadow.m);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (const DrawCall& call : sv.drawCalls) {
+        if (!call.mesh) continue;
+        const gl::GpuMesh& gpu =
+            cache_.MeshFor(*call.mesh, OwnerOf(sv.items[call.first], call.mesh), instanceVbo_);
+        if (gpu.indexCount == 0) continue;
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        SetInstanceRange(firstInstance + call.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, call.count);
+        ++stats_.drawCalls;
+        ++stats_.shadowCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void GLRenderBackend::SetInstanceRange(int firstInstance) {
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(
+            4 + c, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+            reinterpret_cast<void*>((static_cast<size_t>(firstInstance) * 16 + c * 4) * sizeof(float)));
+}
+
+std::shared_ptr<const Mesh> GLRenderBackend::OwnerOf(const DrawItem& item, const Mesh* mesh) {
+    if (item.renderer) {
+        if (const MeshFilter* f = item.renderer->GetComponent<MeshFilter>(); f && f->mesh.get() == mesh)
+            return f->mesh;
+    }
+    return nullptr;
 }
 
 void GLRenderBackend::DrawSky(const CameraView& view) {
@@ -302,6 +412,26 @@ void GLRenderBackend::DrawSky(const CameraView& view) {
     SetVec4(s.bottom, sky ? sky->groundColor : RenderSettings::skyBottomColor);
     glUniform1i(s.textured, textured ? 1 : 0);
     glUniform1i(s.tex, 0);
+    // The disc of the first shining directional light, seen the other way from where it shines: a warm
+    // white by day, the light's own colour (a pale moon) when it is dim.
+    const LightData* sun = nullptr;
+    for (const LightData& l : view.lights)
+        if (l.type == LightType::Directional && l.intensity > 0) {
+            sun = &l;
+            break;
+        }
+    const float radius = RenderSettings::sunSize * 0.5f * Mathf::Deg2Rad;
+    if (sun && radius > 0 && sun->direction.sqrMagnitude() > 0) {
+        const Vector3 toSun = -sun->direction.normalized();
+        const float k = std::clamp(sun->intensity, 0.0f, 1.0f);
+        const Color tint = Color::Lerp(sun->color, Color(1.0f, 0.97f, 0.88f), 0.6f);
+        glUniform3f(s.sunDir, toSun.x, toSun.y, toSun.z);
+        glUniform4f(s.sun, tint.r * (0.6f + 0.4f * k), tint.g * (0.6f + 0.4f * k), tint.b * (0.6f + 0.4f * k),
+                    std::cos(radius));
+    } else {
+        glUniform4f(s.sun, 0, 0, 0, 2);
+    }
+    glUniform1f(s.stars, std::max(0.0f, RenderSettings::starBrightness));
     BindTexture(textured ? sky->mainTexture.get() : nullptr);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -322,6 +452,23 @@ void GLRenderBackend::DrawCamera(const CameraView& view) {
     const int y1 =
         std::clamp(static_cast<int>(std::lround(view.pixelRect.y + view.pixelRect.height)), 0, height_);
     if (x1 <= x0 || y1 <= y0) return;
+    // One model matrix per mesh item, in item order, so a call's instances are contiguous; the shadow
+    // casters' follow the camera's.
+    const size_t own = view.items.size(), casters = view.shadow.items.size();
+    instanceData_.resize((own + casters) * 16);
+    for (size_t i = 0; i < own; ++i)
+        if (view.items[i].kind == RendererKind::Mesh)
+            std::memcpy(&instanceData_[i * 16], view.items[i].localToWorld.m, sizeof(float) * 16);
+    for (size_t i = 0; i < casters; ++i)
+        std::memcpy(&instanceData_[(own + i) * 16], view.shadow.items[i].localToWorld.m, sizeof(float) * 16);
+    if (!instanceData_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
+    }
+    shadowReady_ = DrawShadowMap(view, static_cast<int>(own));
+
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glEnable(GL_SCISSOR_TEST);
@@ -341,18 +488,6 @@ void GLRenderBackend::DrawCamera(const CameraView& view) {
             break;
         case CameraClearFlags::Nothing:
             break;
-    }
-
-    // One model matrix per mesh item, in item order, so a call's instances are contiguous.
-    instanceData_.resize(view.items.size() * 16);
-    for (size_t i = 0; i < view.items.size(); ++i)
-        if (view.items[i].kind == RendererKind::Mesh)
-            std::memcpy(&instanceData_[i * 16], view.items[i].localToWorld.m, sizeof(float) * 16);
-    if (!instanceData_.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const GLsizeiptr bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -376,13 +511,8 @@ void GLRenderBackend::DrawCamera(const CameraView& view) {
 
 void GLRenderBackend::DrawMeshes(const CameraView& view, const DrawCall& call) {
     if (!call.mesh || !call.material) return;
-    const DrawItem& first = view.items[call.first];
-    std::shared_ptr<const Mesh> owner;
-    if (first.renderer) {
-        if (const MeshFilter* f = first.renderer->GetComponent<MeshFilter>(); f && f->mesh.get() == call.mesh)
-            owner = f->mesh;
-    }
-    const gl::GpuMesh& gpu = cache_.MeshFor(*call.mesh, owner, instanceVbo_);
+    const gl::GpuMesh& gpu =
+        cache_.MeshFor(*call.mesh, OwnerOf(view.items[call.first], call.mesh), instanceVbo_);
     if (gpu.indexCount == 0) return;
     const Material& mat = *call.material;
     auto& m = p_->mesh;
@@ -393,6 +523,15 @@ void GLRenderBackend::DrawMeshes(const CameraView& view, const DrawCall& call) {
                 mat.mainTextureOffset.y);
     glUniform1i(m.lit, mat.lit ? 1 : 0);
     glUniform1i(m.tex, 0);
+    glUniform1i(m.water, mat.water ? 1 : 0);
+    if (mat.water) {
+        glUniform4f(m.wave, mat.waveHeight, mat.waveLength, mat.waveSpeed, view.time);
+        const Material* sky = RenderSettings::skybox.get();
+        const Color top = sky ? sky->color : RenderSettings::skyTopColor;
+        const Color horizon = sky ? sky->horizonColor : RenderSettings::skyHorizonColor;
+        glUniform3f(m.skyTop, top.r, top.g, top.b);
+        glUniform3f(m.skyHorizon, horizon.r, horizon.g, horizon.b);
+    }
     BindTexture(mat.mainTexture.get());
     const bool blend = Blended(mat);
     if (blend) {
@@ -407,10 +546,7 @@ void GLRenderBackend::DrawMeshes(const CameraView& view, const DrawCall& call) {
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     auto drawRange = [&](int firstInstance, int count) {
-        for (int c = 0; c < 4; ++c)
-            glVertexAttribPointer(
-                4 + c, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
-                reinterpret_cast<void*>((static_cast<size_t>(firstInstance) * 16 + c * 4) * sizeof(float)));
+        SetInstanceRange(firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats_.drawCalls;
         ++stats_.meshCalls;

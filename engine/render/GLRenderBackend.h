@@ -25,6 +25,7 @@ struct GLFrameStats {
     int meshCalls = 0;  // of which for meshes
     int instances = 0;  // mesh instances drawn
     int triangles = 0;
+    int shadowCalls = 0;  // of the draw calls, those into the sun's shadow map
 };
 
 // The OpenGL 3.3 core backend. Frames are drawn into an offscreen framebuffer of the screen's size, so
@@ -60,6 +61,11 @@ private:
     bool Init(const GLBackendOptions& options, std::string& error);
     void ResizeTargets(int w, int h);
     void ReleaseTargets();
+    void ResizeShadowMap(int size);
+    // Draws the casters' depth from the sun; false when no shadows fall this time.
+    bool DrawShadowMap(const CameraView& view, int firstInstance);
+    void SetInstanceRange(int firstInstance);
+    static std::shared_ptr<const Mesh> OwnerOf(const DrawItem& item, const Mesh* mesh);
     void DrawSky(const CameraView& view);
     void SetFrameUniforms(const CameraView& view, unsigned program, bool lights);
     void DrawMeshes(const CameraView& view, const DrawCall& call);
@@ -78,6 +84,9 @@ private:
     unsigned drawFbo_ = 0, colorRb_ = 0, depthRb_ = 0;  // where frames are drawn (multisampled or not)
     unsigned resolveFbo_ = 0, resolveColor_ = 0;        // the finished frame, single-sampled
     unsigned instanceVbo_ = 0, dynamicVao_ = 0, dynamicVbo_ = 0, skyVao_ = 0;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    bool shadowReady_ = false;
     bool frameOpen_ = false, hasFrame_ = false;
     std::shared_ptr<Texture2D> particleTexture_;
     std::vector<float> instanceData_, colored_;

@@ -21,6 +21,22 @@ namespace ls::gl {
     "    return mix(uFogColor, c, f);\n"                                                                     \
     "}\n"
 
+// Water's surface: two crossing swells of height uWave.x and wavelength uWave.y moving at uWave.z units a
+// second (uWave.w is the time). Gives the height and its slope along x and z.
+#define LS_WAVE_GLSL                                                                    \
+    "uniform int uWater;\n"                                                             \
+    "uniform vec4 uWave;\n"                                                             \
+    "float waveAt(vec2 p, float scale, float footprint, out vec2 slope) {\n"            \
+    "    float len = max(uWave.y * scale, 0.01);\n"                                     \
+    "    float k = 6.2831853 / len;\n"                                                  \
+    "    float t = uWave.w * uWave.z * k;\n"                                            \
+    "    vec2 d1 = vec2(0.857, 0.514), d2 = vec2(-0.573, 0.819);\n"                     \
+    "    float a1 = dot(d1, p) * k + t, a2 = dot(d2, p) * k * 1.37 + t * 1.17;\n"       \
+    "    float h = uWave.x * scale * (1.0 - smoothstep(0.08, 0.3, footprint / len));\n" \
+    "    slope = h * (cos(a1) * k * d1 + 0.6 * cos(a2) * k * 1.37 * d2);\n"             \
+    "    return h * (sin(a1) + 0.6 * sin(a2));\n"                                       \
+    "}\n"
+
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,8 +49,13 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+)" LS_WAVE_GLSL R"(
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    if (uWater != 0) {
+        vec2 slope;
+        world.y += waveAt(world.xz, 1.0, 0.0, slope);
+    }
     vWorld = world.xyz;
     // Dividing by each axis's squared scale is the inverse transpose of a rotation-and-scale matrix, so
     // normals stay perpendicular under non-uniform scale without a matrix inverse per vertex.
@@ -62,13 +83,59 @@ uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz position, w type: 0 spot, 1 directional, 2 point
 uniform vec4 uLightDir[8];    // xyz direction the light shines, w range
 uniform vec4 uLightColor[8];  // rgb colour x intensity, w cosine of the spot cone's half angle
-)" LS_FOG_GLSL R"(
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowLight;    // the light the map belongs to, -1 without shadows
+uniform int uShadowSoft;
+uniform mat4 uShadowMatrix;  // world space to the map's [0, 1] texture and depth space
+uniform vec2 uShadowTexel;   // x: one texel in map space, y: one texel in world units
+uniform vec3 uSkyTop;        // what water mirrors at grazing angles
+uniform vec3 uSkyHorizon;
+)" LS_FOG_GLSL LS_WAVE_GLSL R"(
+float sunShadow(vec3 n, vec3 l) {
+    // Reading the map a texel or two off the surface, more on faces turned from the light, keeps lit
+    // faces from shading themselves (acne) without a depth bias large enough to detach shadows.
+    float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
+    vec3 p = (uShadowMatrix * vec4(vWorld + n * uShadowTexel.y * (0.7 + 1.5 * slope), 1.0)).xyz;
+    if (p.z >= 1.0) return 1.0;
+    vec2 edge = abs(p.xy * 2.0 - 1.0);
+    // Shadows fade out toward the rim of the shadowed region rather than ending on a line.
+    float fade = smoothstep(0.8, 1.0, max(edge.x, edge.y));
+    if (fade >= 1.0) return 1.0;
+    float z = p.z - 0.0002;
+    float lit;
+    if (uShadowSoft != 0) {
+        // Nine bilinear comparisons 1.5 texels apart: a soft edge about four texels wide.
+        lit = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel.x * 1.5, z));
+        lit /= 9.0;
+    } else {
+        lit = texture(uShadowMap, vec3(p.xy, z));
+    }
+    return mix(lit, 1.0, fade);
+}
+
 void main() {
     vec4 albedo = uColor * texture(uTex, vUV) * vColor;
     vec3 c = albedo.rgb;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    float fresnel = 0.0;
+    if (uWater != 0) {
+        // The swells' slope and a finer ripple tilt the level surface's normal; waves shorter than a few
+        // pixels fade out instead of breaking into moire.
+        float footprint = length(fwidth(vWorld.xz));
+        vec2 s1, s2;
+        waveAt(vWorld.xz, 1.0, footprint, s1);
+        waveAt(vWorld.xz * 1.9 + vec2(13.0, 7.0), 0.23, footprint * 1.9, s2);
+        vec2 slope = s1 + s2;
+        n = normalize(vec3(-slope.x, 1.0, -slope.y));
+        // Schlick's approximation for water (reflectance 0.02 head on).
+        fresnel = 0.02 + 0.98 * pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 5.0);
+    }
     if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
         vec3 light = uAmbient;
         for (int i = 0; i < uLightCount; ++i) {
             int type = int(uLightPos[i].w + 0.5);
@@ -88,12 +155,36 @@ void main() {
                     att *= smoothstep(edge, mix(edge, 1.0, 0.2), cosAngle);
                 }
             }
+            if (i == uShadowLight) att *= sunShadow(n, l);
             light += uLightColor[i].rgb * max(dot(n, l), 0.0) * att;
         }
         c *= light;
     }
-    fragColor = vec4(applyFog(c, distance(vWorld, uCameraPos)), albedo.a);
+    float alpha = albedo.a;
+    if (uWater != 0) {
+        vec3 r = reflect(-toEye, n);
+        vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(r.y, 0.0, 1.0), 0.6));
+        c = mix(c, sky, fresnel);
+        for (int i = 0; i < uLightCount; ++i)
+            if (int(uLightPos[i].w + 0.5) == 1) {
+                float glint = pow(max(dot(r, -uLightDir[i].xyz), 0.0), 180.0);
+                c += uLightColor[i].rgb * glint * (i == uShadowLight ? sunShadow(n, -uLightDir[i].xyz) : 1.0);
+            }
+        alpha = mix(albedo.a, 1.0, fresnel);
+    }
+    fragColor = vec4(applyFog(c, distance(vWorld, uCameraPos)), alpha);
 }
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
@@ -114,18 +205,50 @@ uniform vec4 uHorizon;
 uniform vec4 uBottom;
 uniform int uTextured;
 uniform sampler2D uTex;
+uniform vec3 uSunDir;  // toward the sun
+uniform vec4 uSun;     // rgb colour, w cosine of the disc's radius (above 1: no disc)
+uniform float uStars;  // brightness of the stars, 0 by day
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+// Sparse points fixed on the sky: one star in a few hundred cells of a grid over the view directions,
+// each at its own place in its cell and of its own brightness, fading into the horizon's haze.
+float stars(vec3 dir) {
+    vec3 p = dir * 260.0;
+    vec3 cell = floor(p);
+    float h = hash(cell);
+    if (h < 0.982) return 0.0;
+    vec3 at = vec3(hash(cell + 1.3), hash(cell + 2.7), hash(cell + 5.1)) * 0.5 + 0.25;
+    float d = length(fract(p) - at);
+    return smoothstep(0.3, 0.05, d) * (0.35 + 0.65 * (h - 0.982) / 0.018) * smoothstep(0.02, 0.2, dir.y);
+}
+
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 c;
     if (uTextured != 0) {
         float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
         float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
-        fragColor = vec4((texture(uTex, vec2(u, v)) * uTop).rgb, 1.0);
-        return;
+        c = (texture(uTex, vec2(u, v)) * uTop).rgb;
+    } else {
+        float t = dir.y;
+        c = t >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(t, 0.6)) : mix(uHorizon.rgb, uBottom.rgb, pow(-t, 0.4));
     }
-    float t = dir.y;
-    vec3 c = t >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(t, 0.6)) : mix(uHorizon.rgb, uBottom.rgb, pow(-t, 0.4));
+    if (uStars > 0.0) c += vec3(0.9, 0.93, 1.0) * stars(dir) * uStars;
+    if (uSun.w <= 1.0) {
+        float a = dot(dir, uSunDir);
+        // A glow about the sun, then the disc with an edge a pixel or two soft.
+        float glow = pow(max(a, 0.0), 900.0) * 0.5 + pow(max(a, 0.0), 24.0) * 0.1;
+        c += uSun.rgb * glow;
+        float edge = max(fwidth(a), 1e-5);
+        c = mix(c, max(uSun.rgb, c), smoothstep(uSun.w - edge, uSun.w + edge, a));
+    }
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -184,6 +307,7 @@ void main() { fragColor = vColor * texture(uTex, vUV); }
 )";
 
 #undef LS_FOG_GLSL
+#undef LS_WAVE_GLSL
 
 namespace {
 GLuint Compile(GLenum stage, const char* source, std::string& error) {

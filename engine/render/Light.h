@@ -13,6 +13,14 @@ struct EnumNames<LightType> {
     static constexpr std::array<const char*, 3> names{"Spot", "Directional", "Point"};
 };
 
+// Shadows a light casts: none, hard-edged, or with filtered (soft) edges. Only the first directional
+// light with shadows casts them (the sun).
+enum class LightShadows { None, Hard, Soft };
+template <>
+struct EnumNames<LightShadows> {
+    static constexpr std::array<const char*, 3> names{"None", "Hard", "Soft"};
+};
+
 // A light source. Directional lights shine along the object's forward axis; point and spot lights reach
 // `range` units; a spot light's cone is `spotAngle` degrees across, about the forward axis.
 class Light final : public Behaviour {
@@ -22,6 +30,7 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;
     float spotAngle = 30.0f;
+    LightShadows shadows = LightShadows::Soft;
 
     // Every enabled light on an active object, in creation order.
     static const std::vector<Light*>& allLights();
@@ -36,6 +45,7 @@ public:
         b.Field("intensity", &Light::intensity);
         b.Field("range", &Light::range);
         b.Field("spotAngle", &Light::spotAngle);
+        b.Field("shadows", &Light::shadows);
     }
 };
 

@@ -35,6 +35,13 @@ public:
     int renderQueue = -1;
     Color horizonColor = Color(0.75f, 0.82f, 0.9f, 1);
     Color groundColor = Color(0.35f, 0.33f, 0.3f, 1);
+    // A water surface: `color` is the water's own (its alpha how much shows through when transparent);
+    // it mirrors the sky more the flatter it is seen (fresnel) and moves in gentle swells, `waveHeight`
+    // units high and `waveLength` long, travelling `waveSpeed` units a second. Water casts no shadow.
+    bool water = false;
+    float waveHeight = 0.08f;
+    float waveLength = 7.0f;
+    float waveSpeed = 1.2f;
 
     int queue() const {
         return renderQueue >= 0 ? renderQueue
@@ -55,6 +62,10 @@ public:
         b.Field("renderQueue", &Material::renderQueue);
         b.Field("horizonColor", &Material::horizonColor);
         b.Field("groundColor", &Material::groundColor);
+        b.Field("water", &Material::water);
+        b.Field("waveHeight", &Material::waveHeight);
+        b.Field("waveLength", &Material::waveLength);
+        b.Field("waveSpeed", &Material::waveSpeed);
     }
 };
 

@@ -39,6 +39,10 @@ void NullRenderBackend::DrawCamera(const CameraView& view) {
         if (it.mesh) rc.triangles += static_cast<int>(it.mesh->triangles.size() / 3);
     }
     rc.drawCalls = static_cast<int>(view.drawCalls.size());
+    rc.shadowLight = view.shadow.light;
+    rc.shadowCasters.clear();
+    for (const DrawItem& it : view.shadow.items) rc.shadowCasters.push_back(it.renderer);
+    rc.shadowCalls = static_cast<int>(view.shadow.drawCalls.size());
 }
 
 void NullRenderBackend::DrawScreen(const ScreenDrawList& list) {

@@ -14,6 +14,10 @@ struct RecordedCamera {
     std::vector<const Renderer*> visible;  // in drawing order
     int drawCalls = 0;
     int triangles = 0;
+    // The sun's shadow map: its light (null: no shadows), what casts into it, and in how many calls.
+    const Light* shadowLight = nullptr;
+    std::vector<const Renderer*> shadowCasters;
+    int shadowCalls = 0;
 
     bool Sees(const Renderer* r) const;
 };

@@ -47,6 +47,20 @@ struct LightData {
     Vector3 position, direction;
 };
 
+// The sun's shadow map for one camera: what casts into it and how it projects. `light` is null when no
+// shadows fall this frame (no shadowing sun, or the quality level turns them off).
+struct ShadowView {
+    const Light* light = nullptr;
+    bool soft = true;
+    int mapSize = 2048;
+    float distance = 150;     // radius of the shadowed region around the camera
+    Matrix4x4 worldToShadow;  // world space to the shadow box's clip space
+    Vector3 direction;        // the way the light shines
+    // Opaque casters inside the box, grouped by mesh only (depth needs no material): one call per mesh.
+    std::span<const DrawItem> items;
+    std::span<const DrawCall> drawCalls;
+};
+
 // Everything a backend needs to draw one camera. Items are ordered for drawing: by render queue, opaque
 // ones grouped by material and mesh, transparent ones far to near. Sky, fog and ambient light come from
 // RenderSettings.
@@ -60,6 +74,8 @@ struct CameraView {
     std::span<const DrawItem> items;
     std::span<const DrawCall> drawCalls;
     std::span<const LightData> lights;
+    ShadowView shadow;
+    float time = 0;  // game seconds, for surfaces that move by themselves (water)
 };
 
 // Where frames go: a window's OpenGL context, or the null backend of headless runs. Called on the main

@@ -12,6 +12,8 @@ void Visit(V&& v) {
     v("skyTopColor", RenderSettings::skyTopColor);
     v("skyHorizonColor", RenderSettings::skyHorizonColor);
     v("skyBottomColor", RenderSettings::skyBottomColor);
+    v("sunSize", RenderSettings::sunSize);
+    v("starBrightness", RenderSettings::starBrightness);
     v("ambientLight", RenderSettings::ambientLight);
     v("ambientIntensity", RenderSettings::ambientIntensity);
     v("fog", RenderSettings::fog);

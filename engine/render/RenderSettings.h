@@ -24,6 +24,10 @@ struct RenderSettings {
     static inline Color skyTopColor = Color(0.32f, 0.5f, 0.78f, 1);
     static inline Color skyHorizonColor = Color(0.75f, 0.82f, 0.9f, 1);
     static inline Color skyBottomColor = Color(0.35f, 0.33f, 0.3f, 1);
+    // The sun's disc in the sky, where the first directional light comes from: its angular diameter in
+    // degrees (0: none). Stars over the sky at this brightness (0 by day, 1 on a clear night).
+    static inline float sunSize = 2.5f;
+    static inline float starBrightness = 0.0f;
     static inline Color ambientLight = Color(0.21f, 0.23f, 0.26f, 1);
     static inline float ambientIntensity = 1.0f;
     static inline bool fog = false;

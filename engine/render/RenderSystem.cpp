@@ -11,8 +11,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Shadows.h"
 
 namespace ls {
 
@@ -47,10 +49,12 @@ bool Outside(const Plane planes[6], const Bounds& b) {
 
 // Materials that draw alike: what a backend reads from a surface material.
 bool SameLook(const Material& a, const Material& b) {
-    return &a == &b ||
-           (a.color == b.color && a.mainTexture == b.mainTexture &&
-            a.mainTextureScale == b.mainTextureScale && a.mainTextureOffset == b.mainTextureOffset &&
-            a.lit == b.lit && a.transparent == b.transparent && a.queue() == b.queue());
+    return &a == &b || (a.color == b.color && a.mainTexture == b.mainTexture &&
+                        a.mainTextureScale == b.mainTextureScale &&
+                        a.mainTextureOffset == b.mainTextureOffset && a.lit == b.lit &&
+                        a.transparent == b.transparent && a.queue() == b.queue() && a.water == b.water &&
+                        (!a.water || (a.waveHeight == b.waveHeight && a.waveLength == b.waveLength &&
+                                      a.waveSpeed == b.waveSpeed)));
 }
 
 uint64_t LookKey(const Material& m) {
@@ -62,7 +66,7 @@ uint64_t LookKey(const Material& m) {
     };
     const uint32_t packed = m.color.ToRGBA32();
     const Texture2D* tex = m.mainTexture.get();
-    const int flags = (m.lit ? 1 : 0) | (m.transparent ? 2 : 0), queue = m.queue();
+    const int flags = (m.lit ? 1 : 0) | (m.transparent ? 2 : 0) | (m.water ? 4 : 0), queue = m.queue();
     const float tiling[4] = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                              m.mainTextureOffset.y};
     mix(&packed, sizeof packed);
@@ -165,6 +169,7 @@ void RenderSystem::DrawOne(Camera* cam) {
     FrustumPlanes(proj * view, planes);
     const Vector3 camPos = cam->transform()->position();
     const Vector3 camFwd = cam->transform()->forward();
+    const float drawDistance = RenderQuality::drawDistance;
 
     items_.clear();
     for (Renderer* r : Renderer::allRenderers()) {
@@ -172,6 +177,7 @@ void RenderSystem::DrawOne(Camera* cam) {
         if (!LayerMask::Contains(cam->cullingMask, layer) || !r->hasGeometry()) continue;
         const Bounds b = r->bounds();
         if (Outside(planes, b)) continue;
+        if (drawDistance > 0 && b.SqrDistance(camPos) > drawDistance * drawDistance) continue;
         const float distance = Vector3::Distance(camPos, b.center);
         if (layer < static_cast<int>(cam->layerCullDistances.size())) {
             const float limit = cam->layerCullDistances[layer];
@@ -224,7 +230,58 @@ void RenderSystem::DrawOne(Camera* cam) {
     v.items = items_;
     v.drawCalls = calls_;
     v.lights = lights_;
+    v.time = Time::time;
+    GatherShadowCasters(*cam, v.shadow);
     backend_->DrawCamera(v);
+}
+
+void RenderSystem::GatherShadowCasters(const Camera& cam, ShadowView& out) {
+    out = ShadowView{};
+    shadowItems_.clear();
+    shadowCalls_.clear();
+    if (!RenderQuality::shadows || RenderQuality::shadowMapSize <= 0) return;
+    const LightData* sun = nullptr;
+    for (const LightData& l : lights_)
+        if (l.type == LightType::Directional && l.intensity > 0 && l.light->shadows != LightShadows::None) {
+            sun = &l;
+            break;
+        }
+    if (!sun) return;
+    out.light = sun->light;
+    out.soft = sun->light->shadows == LightShadows::Soft;
+    out.mapSize = RenderQuality::shadowMapSize;
+    out.distance = RenderQuality::shadowDistance;
+    out.direction = sun->direction;
+    out.worldToShadow = FitShadowBox(cam.transform()->position(), sun->direction, out.distance, out.mapSize);
+    Plane planes[6];
+    FrustumPlanes(out.worldToShadow, planes);
+    for (Renderer* r : Renderer::allRenderers()) {
+        if (r->kind() != RendererKind::Mesh || !r->castShadows) continue;
+        if (!LayerMask::Contains(cam.cullingMask, r->gameObject()->layer()) || !r->hasGeometry()) continue;
+        const Material& m = r->drawMaterial();
+        if (m.transparent || m.water || m.queue() >= RenderQueue::Transparent - 500) continue;
+        const Bounds b = r->bounds();
+        if (Outside(planes, b)) continue;
+        DrawItem it;
+        it.renderer = r;
+        it.material = &m;
+        it.mesh = static_cast<const MeshRenderer*>(r)->mesh();
+        it.localToWorld = r->transform()->localToWorldMatrix();
+        shadowItems_.push_back(it);
+    }
+    std::sort(shadowItems_.begin(), shadowItems_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.renderer->GetInstanceID() < b.renderer->GetInstanceID();
+    });
+    for (int i = 0; i < static_cast<int>(shadowItems_.size()); ++i) {
+        if (!shadowCalls_.empty() && shadowCalls_.back().mesh == shadowItems_[i].mesh) {
+            ++shadowCalls_.back().count;
+            continue;
+        }
+        shadowCalls_.push_back({RendererKind::Mesh, shadowItems_[i].mesh, shadowItems_[i].material, i, 1});
+    }
+    out.items = shadowItems_;
+    out.drawCalls = shadowCalls_;
 }
 
 void RenderSystem::DrawScreen(const ScreenDrawList& list) {

@@ -42,6 +42,7 @@ public:
 private:
     void CollectLights();
     void DrawOne(Camera* cam);
+    void GatherShadowCasters(const Camera& cam, ShadowView& out);
 
     std::unique_ptr<RenderBackend> backend_;
     bool frameOpen_ = false;
@@ -49,6 +50,8 @@ private:
     std::vector<DrawItem> items_;
     std::vector<DrawCall> calls_;
     std::vector<LightData> lights_;
+    std::vector<DrawItem> shadowItems_;
+    std::vector<DrawCall> shadowCalls_;
 };
 
 }  // namespace ls

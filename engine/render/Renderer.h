@@ -15,6 +15,8 @@ enum class RendererKind { Mesh, Line, Particles };
 class Renderer : public Behaviour {
 public:
     std::vector<std::shared_ptr<Material>> materials;
+    // Whether an opaque mesh shades others from the sun.
+    bool castShadows = true;
 
     // The first material as shared with other renderers (null when none is set).
     const std::shared_ptr<Material>& sharedMaterial() const;
@@ -41,6 +43,7 @@ public:
     template <class B>
     static void Describe(B& b) {
         b.Field("materials", &Renderer::materials);
+        b.Field("castShadows", &Renderer::castShadows);
     }
 
 private:

@@ -7,6 +7,8 @@ void SkyAndFog::OnEnable() {
     RenderSettings::skyTopColor = skyTopColor;
     RenderSettings::skyHorizonColor = skyHorizonColor;
     RenderSettings::skyBottomColor = skyBottomColor;
+    RenderSettings::sunSize = sunSize;
+    RenderSettings::starBrightness = starBrightness;
     RenderSettings::ambientLight = ambientLight;
     RenderSettings::ambientIntensity = ambientIntensity;
     RenderSettings::fog = fog;

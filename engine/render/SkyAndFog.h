@@ -18,6 +18,8 @@ public:
     Color skyTopColor = Color(0.27f, 0.47f, 0.78f, 1);
     Color skyHorizonColor = Color(0.78f, 0.85f, 0.9f, 1);
     Color skyBottomColor = Color(0.42f, 0.4f, 0.34f, 1);
+    float sunSize = 2.5f;
+    float starBrightness = 0;
     Color ambientLight = Color(0.36f, 0.38f, 0.4f, 1);
     float ambientIntensity = 1;
     bool fog = true;
@@ -35,6 +37,8 @@ public:
         b.Field("skyTopColor", &SkyAndFog::skyTopColor);
         b.Field("skyHorizonColor", &SkyAndFog::skyHorizonColor);
         b.Field("skyBottomColor", &SkyAndFog::skyBottomColor);
+        b.Field("sunSize", &SkyAndFog::sunSize);
+        b.Field("starBrightness", &SkyAndFog::starBrightness);
         b.Field("ambientLight", &SkyAndFog::ambientLight);
         b.Field("ambientIntensity", &SkyAndFog::ambientIntensity);
         b.Field("fog", &SkyAndFog::fog);

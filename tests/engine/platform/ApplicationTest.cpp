@@ -8,7 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Screen.h"
+#include "support/TempDataFolder.h"
 
 using namespace ls;
 
@@ -83,4 +86,33 @@ TEST(Application, ANewWorldStartsFromEveryModulesDefaults) {
     EXPECT_FALSE(AudioListener::pause);
     EXPECT_EQ(Application::internetReachability(), Application::NetworkReachability::NotReachable);
     Application::SetOffline(false);
+}
+
+// The player's quality level comes from the stored preferences and decides what the renderer spends; the
+// lowest levels drop shadows and shorten the range, never below the longest shot (600 units).
+TEST(QualitySettings, TheStoredLevelSetsShadowsAndDrawDistance) {
+    struct Case {
+        bool stored;
+        int value;
+        int level;
+        bool shadows;
+    };
+    const Case cases[] = {
+        {false, 0, 3, true}, {true, 0, 0, false}, {true, 1, 1, false},  {true, 2, 2, true},
+        {true, 5, 5, true},  {true, 42, 5, true}, {true, -3, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? std::to_string(c.value) : "none stored");
+        ls::testing::TempDataFolder temp;
+        QualitySettings::SetQualityLevel(3);
+        if (c.stored) PlayerPrefs::SetInt(QualitySettings::kPreferenceKey, c.value);
+        QualitySettings::LoadPreference();
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
+        EXPECT_EQ(RenderQuality::shadows, c.shadows);
+        if (c.level >= 3)
+            EXPECT_EQ(RenderQuality::drawDistance, 0) << "the cameras' whole range";
+        else
+            EXPECT_GT(RenderQuality::drawDistance, 600);
+    }
+    QualitySettings::SetQualityLevel(3);
 }
