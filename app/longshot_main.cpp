@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/RangeDemo.h"
 #include "engine/audio/AudioSystem.h"
@@ -132,7 +133,10 @@ bool Prepare(Run& run, World& world, std::string& scene) {
     if (auto* null = world.GetSubsystem<RenderSystem>()->nullBackend()) null->SetRecording(false);
     // A script with a bad line is refused whole: its error names the file and the line.
     if (!run.opt.inputFile.empty() && !LoadInputScript(run.opt.inputFile, run.error)) return false;
-    scene = run.opt.scene.empty() ? BuildSettings::Get().firstScene : run.opt.scene;
+    // The bot plays the gameplay scene itself until it can go through the menus.
+    scene = !run.opt.scene.empty() ? run.opt.scene
+            : run.opt.autoplay     ? std::string("GameplayScene")
+                                   : BuildSettings::Get().firstScene;
     if (scene.empty()) {
         run.error = "no scene to start: the build settings list none";
         return false;
@@ -224,6 +228,14 @@ int main(int argc, char** argv) {
     std::string scene;
     if (!Prepare(run, world, scene)) return Fail(1, run.error);
 
+    if (opt.autoplay) {
+        int ran = 0;
+        const int code = app::RunAutoplay(world, opt, run.window.get(), ran, error);
+        std::printf("Ran %d frames (%.2f s of game time) in scene \"%s\".\n", ran, Time::time,
+                    world.activeSceneName().c_str());
+        if (!WriteOutputs(run, world)) return Fail(1, run.error);
+        return code == 0 ? 0 : Fail(code, error);
+    }
     const bool demo = opt.demo || (run.headless && opt.frames < 0 && opt.inputFile.empty());
     app::RangeDemo rangeDemo;
     if (demo && !rangeDemo.Begin(world, error))
