@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/sdk/LocalAdProvider.h"
+
 namespace ls::app {
 
 namespace {
@@ -33,6 +35,8 @@ const char* UsageText() {
            "                      (default $XDG_DATA_HOME/longshot)\n"
            "  --offline           behave as if there were no internet connection\n"
            "  --input FILE        play a scripted input file (JSON lines)\n"
+           "  --ad-policy POLICY  how headless full-screen ads end: watch (default), close, close:SECONDS\n"
+           "                      or fail (an input script's {\"ad\": ...} lines set single shows)\n"
            "  --autoplay          let the bot play Campaign through the real input path; one line per\n"
            "                      event and a summary; exit 1 when it could not win\n"
            "  --level N           with --autoplay: play only Campaign level N (1 to 30)\n"
@@ -115,6 +119,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             (a == "--width" ? o.width : o.height) = n;
+        } else if (a == "--ad-policy") {
+            if (!value(v)) return std::nullopt;
+            ShowPolicy policy;
+            if (!ParseShowPolicy(v, policy)) {
+                error =
+                    "--ad-policy needs watch, close, close:SECONDS or fail, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.adPolicy = v;
         } else if (a == "--data-dir" || a == "--input" || a == "--dump-state" || a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {

@@ -29,6 +29,7 @@ struct Options {
     std::string inputFile;
     std::string dumpState;
     std::string screenshot;
+    std::string adPolicy;  // how headless shows of full-screen ads end; empty: watched to the end
     int width = 1280;
     int height = 720;
 };

@@ -30,6 +30,7 @@
 #include "engine/render/OffscreenGL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/sdk/LocalAdProvider.h"
 
 using namespace ls;
 
@@ -131,12 +132,22 @@ bool Prepare(Run& run, World& world, std::string& scene) {
         nav->cacheFolder = (DataFolder::persistentDataPath() / "navigation").string();
     // A headless run without a screenshot never looks at its frames: the renderers are not gathered.
     if (auto* null = world.GetSubsystem<RenderSystem>()->nullBackend()) null->SetRecording(false);
+    if (!run.opt.adPolicy.empty()) {
+        ShowPolicy policy;
+        ParseShowPolicy(run.opt.adPolicy, policy);
+        LocalAdProvider::SetDefaultPolicy(policy);
+    }
     // A script with a bad line is refused whole: its error names the file and the line.
     if (!run.opt.inputFile.empty() && !LoadInputScript(run.opt.inputFile, run.error)) return false;
-    // The bot plays the gameplay scene itself until it can go through the menus.
-    scene = !run.opt.scene.empty() ? run.opt.scene
-            : run.opt.autoplay     ? std::string("GameplayScene")
-                                   : BuildSettings::Get().firstScene;
+    // The range demo plays on the range (where the build has one), whatever scene the game opens with; the
+    // bot plays the gameplay scene itself until it goes through the menus.
+    const bool demo = run.opt.demo ||
+                      (run.headless && run.opt.frames < 0 && run.opt.inputFile.empty() && !run.opt.autoplay);
+    const BuildSettings& build = BuildSettings::Get();
+    scene = !run.opt.scene.empty()             ? run.opt.scene
+            : run.opt.autoplay                 ? std::string("GameplayScene")
+            : demo && build.Find("Range") >= 0 ? std::string("Range")
+                                               : build.firstScene;
     if (scene.empty()) {
         run.error = "no scene to start: the build settings list none";
         return false;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/platform/FileIO.h"
 #include "game/state/GameDataJson.h"
 #include "game/state/SaveFileCodec.h"

@@ -21,7 +21,9 @@ SEEDS=()
 OPTS=(-malloc_limit_mb=64)
 case "$TARGET" in
   save_reader) SEEDS=("$ROOT/tests/fixtures/save"); OPTS+=(-max_len=16384) ;;
-  scene) OPTS+=(-max_len=65536) ;;  # seeds: every JSON file of assets/ (below)
+  # Seeds: every JSON file of assets/ (below). A shipped scene bakes its navigation mesh on load, which
+  # takes seconds under the sanitizers and much longer on a loaded machine.
+  scene) OPTS+=(-max_len=65536); : "${FUZZ_TIMEOUT:=300}" ;;
   input_script) SEEDS=("$ROOT/tests/fuzz/seeds/input_script"); OPTS+=(-max_len=4096) ;;
   nav_cache) SEEDS=("$OUT/seeds/nav_cache"); export NAV_SEED_DIR="$OUT/seeds/nav_cache"; OPTS+=(-max_len=65536) ;;
   wav) SEEDS=("$ROOT/tests/fixtures/audio"); OPTS+=(-max_len=8192) ;;

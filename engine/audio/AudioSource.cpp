@@ -11,7 +11,7 @@ LS_COMPONENT(AudioSource);
 
 bool AudioSource::CanPlay() {
     if (isActiveAndEnabled()) return AudioSystem::Get() != nullptr;
-    if (!warnedDisabled_ && !isTemplatePart()) {
+    if (!warnedDisabled_ && !isTemplate()) {
         warnedDisabled_ = true;
         Debug::LogWarning("AudioSource on " + gameObject()->name() +
                           ": cannot play while disabled or inactive");

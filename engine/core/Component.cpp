@@ -60,7 +60,7 @@ bool Behaviour::IsInvoking() const {
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     // Like the engine it mirrors: a routine cannot start on an inactive object.
-    if (!gameObject() || !gameObject()->activeInHierarchy() || isTemplatePart()) return {};
+    if (!gameObject() || !gameObject()->activeInHierarchy() || isTemplate()) return {};
     return World::Get().routines().Start(this, std::move(routine));
 }
 void Behaviour::StopCoroutine(const Coroutine& c) {

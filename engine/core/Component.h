@@ -43,7 +43,8 @@ public:
 
     // Components without an enabled flag count as enabled.
     virtual bool isEnabledFlag() const { return true; }
-    bool isTemplatePart() const { return dormant_; }
+    // Part of a template: copied from, never run (see GameObject::isTemplate).
+    bool isTemplate() const { return inTemplate_; }
 
 protected:
     Component() = default;
@@ -57,8 +58,8 @@ private:
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool awoken_ = false;
-    bool dormant_ = false;  // part of a template: never receives hooks
-    bool dead_ = false;     // destroyed; freed at the end of the frame
+    bool inTemplate_ = false;  // part of a template: never receives hooks
+    bool dead_ = false;        // destroyed; freed at the end of the frame
 };
 
 // A component with an enabled flag and lifecycle hooks. Each hook's contract:

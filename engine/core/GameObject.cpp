@@ -17,8 +17,8 @@ GameObject::GameObject(std::string name) {
 GameObject::~GameObject() = default;
 
 void GameObject::MarkTemplate() {
-    dormant_ = true;
-    for (auto& c : components_) c->dormant_ = true;
+    inTemplate_ = true;
+    for (auto& c : components_) c->inTemplate_ = true;
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -49,9 +49,9 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type)
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->type_ = type;
-    raw->dormant_ = dormant_;
+    raw->inTemplate_ = inTemplate_;
     components_.push_back(std::move(c));
-    if (!dormant_)
+    if (!inTemplate_)
         if (World* w = World::TryGet()) w->OnComponentAttached(raw);
 }
 

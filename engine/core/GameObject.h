@@ -36,7 +36,7 @@ public:
     void SetActive(bool active);
 
     // True for objects of a template: they are copied from, never run.
-    bool isTemplate() const { return dormant_; }
+    bool isTemplate() const { return inTemplate_; }
     int sceneHandle() const { return scene_; }
 
     template <class T>
@@ -145,7 +145,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool dormant_ = false;
+    bool inTemplate_ = false;
     bool dontDestroyOnLoad_ = false;
     bool dead_ = false;
     int scene_ = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Json.h"
 #include "engine/reflect/Field.h"
 
 namespace ls {

@@ -1,5 +1,7 @@
 #include "engine/core/ObjectTree.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectHeader.h"
@@ -41,6 +43,18 @@ GameObject* ObjectTree::CopyNode(const GameObject& source, GameObject* parent, C
     for (const Transform* ch : source.transform()->children())
         if (!ch->gameObject()->dead_) CopyNode(*ch->gameObject(), copy, ctx, pairs);
     return copy;
+}
+
+int ObjectTree::Height(const GameObject& root) {
+    int height = 0;
+    std::vector<std::pair<const GameObject*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [g, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const Transform* c : g->transform()->children()) stack.push_back({c->gameObject(), level + 1});
+    }
+    return height;
 }
 
 GameObject* ObjectTree::Copy(const GameObject& source, GameObject* parent) {

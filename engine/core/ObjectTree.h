@@ -32,6 +32,9 @@ public:
     // one error line. The copy keeps the source's name.
     GameObject* Copy(const GameObject& source, GameObject* parent);
 
+    // Levels of objects in the tree of `root` (1 for an object without children).
+    static int Height(const GameObject& root);
+
 private:
     using Pairs = std::vector<std::pair<const Component*, Component*>>;
     GameObject* CopyNode(const GameObject& source, GameObject* parent, CopyContext& ctx, Pairs& pairs);

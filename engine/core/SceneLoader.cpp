@@ -79,13 +79,16 @@ void SceneLoader::CheckKeys(const Json& j, const std::string& path, FileState& f
 }
 
 GameObject* SceneLoader::MakeObject(const Json& j, const ObjectHeader& header, GameObject* parent,
-                                    const std::string& path, FileState& fs) {
+                                    const std::string& path, int depth, FileState& fs) {
     if (!j.contains("template")) return fs.tree.NewObject(header.name, parent);
     // An instance of a template: a copy of it, with this entry's values on top.
     if (!j["template"].is_string()) fs.Fail(path, "\"template\" must be a path");
     std::string err;
     GameObject* tpl = world_.LoadTemplate(j["template"].get<std::string>(), err);
     if (!tpl) fs.Fail(path, err);
+    if (depth - 1 + ObjectTree::Height(*tpl) > kMaxObjectDepth)
+        fs.Fail(path, "with this template, objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                          " levels");
     return fs.tree.Copy(*tpl, parent);
 }
 
@@ -131,7 +134,7 @@ void SceneLoader::AddComponents(const Json& j, GameObject* go, const std::string
 }
 
 GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const std::string& parentPath,
-                                     FileState& fs) {
+                                     int depth, FileState& fs) {
     if (!j.is_object()) fs.Fail(parentPath, "an object must be a JSON object");
     ObjectHeader header;
     std::string headerError;
@@ -139,8 +142,10 @@ GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
     const std::string path = parentPath + "/" + header.name;
     if (!headerOk) fs.Fail(path, headerError);
     CheckKeys(j, path, fs);
+    if (depth > kMaxObjectDepth)
+        fs.Fail(path, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
 
-    GameObject* go = MakeObject(j, header, parent, path, fs);
+    GameObject* go = MakeObject(j, header, parent, path, depth, fs);
     if (!parent) fs.roots.push_back(go);
     RegisterId(j, go, path, fs);
     // A template instance keeps the template's values where the entry gives none.
@@ -148,7 +153,7 @@ GameObject* SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
     AddComponents(j, go, path, fs);
     if (j.contains("children")) {
         if (!j["children"].is_array()) fs.Fail(path, "\"children\" must be an array");
-        for (const Json& ch : j["children"]) BuildObject(ch, go, path, fs);
+        for (const Json& ch : j["children"]) BuildObject(ch, go, path, depth + 1, fs);
     }
     return go;
 }
@@ -189,7 +194,7 @@ bool SceneLoader::BuildDocument(const Json& doc, const std::string& label, std::
         }
         if (doc.contains("objects")) {
             if (!doc["objects"].is_array()) fs.Fail("", "\"objects\" must be an array");
-            for (const Json& o : doc["objects"]) BuildObject(o, nullptr, "", fs);
+            for (const Json& o : doc["objects"]) BuildObject(o, nullptr, "", 1, fs);
         }
         ApplyFields(fs);
     } catch (const LoadError& e) {
@@ -239,7 +244,7 @@ GameObject* SceneLoader::BuildTemplate(const std::string& path,
     }
     FileState fs(path, ObjectTree(world_, store));
     try {
-        GameObject* root = BuildObject(doc, nullptr, "", fs);
+        GameObject* root = BuildObject(doc, nullptr, "", 1, fs);
         ApplyFields(fs);
         return root;
     } catch (const LoadError& e) {

@@ -17,6 +17,9 @@ struct ObjectHeader;
 // the file, the object path and the field, when anything in it is wrong.
 class SceneLoader {
 public:
+    // Deeper trees are refused: the loader, the copy and the dump walk them recursively.
+    static constexpr int kMaxObjectDepth = 256;
+
     explicit SceneLoader(World& world) : world_(world) {}
 
     // The scene named in the build settings (or a path to a scene file). Objects are live but not woken.
@@ -37,10 +40,11 @@ private:
     };
     struct FileState;
     // One object entry and its children, in phases.
-    GameObject* BuildObject(const Json& j, GameObject* parent, const std::string& parentPath, FileState& fs);
+    GameObject* BuildObject(const Json& j, GameObject* parent, const std::string& parentPath, int depth,
+                            FileState& fs);
     void CheckKeys(const Json& j, const std::string& path, FileState& fs);
     GameObject* MakeObject(const Json& j, const ObjectHeader& header, GameObject* parent,
-                           const std::string& path, FileState& fs);
+                           const std::string& path, int depth, FileState& fs);
     void RegisterId(const Json& j, GameObject* go, const std::string& path, FileState& fs);
     void AddComponents(const Json& j, GameObject* go, const std::string& path, FileState& fs);
     bool ApplyFields(FileState& fs);

@@ -46,6 +46,10 @@ void Time::SetMaximumDeltaTime(float seconds) {
     if (seconds > 0) state_.maximumDeltaTime = seconds;
 }
 
+void Time::SetMaximumPhysicsSteps(int steps) {
+    if (steps >= 1) state_.maximumPhysicsSteps = steps;
+}
+
 void Time::Reset() {
     state_ = detail::TimeState{};
 }

@@ -21,6 +21,7 @@ struct TimeState {
     float realtimeSinceStartup = 0;
     int frameCount = 0;
     bool inFixedTimeStep = false;
+    int maximumPhysicsSteps = 5;  // per frame; time past them carries to the next frames
 };
 }  // namespace detail
 
@@ -61,6 +62,11 @@ public:
     static void SetTimeScale(float scale);
     static void SetFixedDeltaTime(float step);
     static void SetMaximumDeltaTime(float seconds);
+
+    // Physics steps one frame runs at most: after a hitch (or in slow motion with a short step) the time
+    // left over is carried to the next frames instead of stepping many times at once. At least 1.
+    static inline const int& maximumPhysicsSteps = state_.maximumPhysicsSteps;
+    static void SetMaximumPhysicsSteps(int steps);
 };
 
 }  // namespace ls

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Json.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2, kGuiList = 3;
 }
 
-World::World(const WorldOptions& options) : options_(options) {
+World::World(const WorldOptions& options)
+    : options_(options), sceneSettings_(std::make_unique<Json>(Json::object())) {
     assert(!current_ && "one World at a time");
     current_ = this;
     RoutineScheduler::current = nullptr;
@@ -113,7 +115,7 @@ void World::OnComponentAttached(Component* c) {
 }
 
 void World::Wake(Component* c) {
-    if (c->dead_ || c->dormant_) return;
+    if (c->dead_ || c->inTemplate_) return;
     if (!c->awoken_) {
         c->awoken_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -141,13 +143,13 @@ void World::SetLive(Behaviour* b, bool live) {
 }
 
 void World::OnEnabledChanged(Behaviour* b) {
-    if (b->dormant_ || b->dead_ || !b->awoken_) return;
+    if (b->inTemplate_ || b->dead_ || !b->awoken_) return;
     bool shouldLive = b->enabled_ && b->gameObject_->activeInHierarchy();
     SetLive(b, shouldLive);
 }
 
 void World::OnActiveChanged(GameObject* go) {
-    if (go->dormant_) {
+    if (go->inTemplate_) {
         Transform* p = go->transform()->parent();
         go->UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
         return;
@@ -250,7 +252,7 @@ void World::Destroy(Object* o, float delay) {
             "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(o); go && go->dormant_) return;  // templates are assets
+    if (auto* go = dynamic_cast<GameObject*>(o); go && go->inTemplate_) return;  // templates are assets
     // A delayed destroy leaves the object fully alive (contacts, queries) until it comes due.
     if (delay <= 0) o->pendingDestroy_ = true;
     destroys_.push_back({o->handleSlot(), o->handleGeneration(), time_ + std::max(0.0f, delay)});
@@ -446,8 +448,9 @@ void World::RunPhysicsSteps() {
     if (Time::fixedDeltaTime <= 0) Time::state_.fixedDeltaTime = 0.02f;
     int maxSteps =
         std::max(1, static_cast<int>(std::ceil(Time::maximumDeltaTime / Time::fixedDeltaTime)) + 1);
+    const int cap = std::min(maxSteps, std::max(1, Time::maximumPhysicsSteps));
     int steps = 0;
-    while (accumulator_ + 1e-7 >= Time::fixedDeltaTime && Time::timeScale > 0 && steps < maxSteps) {
+    while (accumulator_ + 1e-7 >= Time::fixedDeltaTime && Time::timeScale > 0 && steps < cap) {
         const float fdt = Time::fixedDeltaTime;  // game code may change it inside a step
         accumulator_ -= fdt;
         fixedTime_ += fdt;
@@ -461,7 +464,12 @@ void World::RunPhysicsSteps() {
         routines_.RunFixed();
         Time::state_.inFixedTimeStep = false;
     }
-    if (steps >= maxSteps) accumulator_ = 0;  // do not spiral after a long frame
+    if (steps >= maxSteps) {
+        accumulator_ = 0;  // do not spiral after a long frame
+    } else if (steps == cap) {
+        // Capped: the rest waits for the next frames, never more than one longest frame of it.
+        accumulator_ = std::min(accumulator_, static_cast<double>(Time::maximumDeltaTime * Time::timeScale));
+    }
     Time::state_.deltaTime = scaled;
 }
 
@@ -576,8 +584,8 @@ bool World::SwitchScene(
     invokes_.DropDestroyed();  // delayed calls of the old scene go with it
     activeScene_ = canonical;
     activeSceneIndex_ = index;
-    sceneSettings_ = settings.is_object() ? settings : Json::object();
-    for (auto& [o, s] : subsystems_) s->SceneCreated(sceneSettings_);
+    *sceneSettings_ = settings.is_object() ? settings : Json::object();
+    for (auto& [o, s] : subsystems_) s->SceneCreated(*sceneSettings_);
     EndBatch();
     for (auto& [o, s] : subsystems_) s->SceneLoaded();
     return true;

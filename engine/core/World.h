@@ -117,7 +117,7 @@ public:
     void RequestSceneLoad(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
     int activeSceneIndex() const { return activeSceneIndex_; }
-    const Json& sceneSettings() const { return sceneSettings_; }
+    const Json& sceneSettings() const { return *sceneSettings_; }
 
     // Batches: objects made inside one are woken together at its end (scene loading, Instantiate).
     void BeginBatch();
@@ -208,7 +208,7 @@ private:
 
     std::string activeScene_;
     int activeSceneIndex_ = -1;
-    Json sceneSettings_ = Json::object();
+    std::unique_ptr<Json> sceneSettings_;  // a JSON object
     std::string pendingScene_;
     bool hasPendingScene_ = false;
 };

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Json.h"
 
 namespace ls {
 

@@ -255,55 +255,90 @@ void SdlInput::ReleaseAll(std::vector<InputEvent>& out) {
     mouseFingerSlot_ = -1;
 }
 
+namespace {
+Vector2 ToScreen(const PointerSpace& s, float x, float y) {
+    return Vector2(x * s.scaleX, static_cast<float>(s.drawableHeight) - y * s.scaleY);
+}
+}  // namespace
+
+void SdlInput::MouseMotion(const SDL_Event& e, const PointerSpace& s, std::vector<InputEvent>& out) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // a finger, reported as itself
+    if (s.relative) {
+        out.push_back(
+            Pointer(InputEvent::Type::MouseDelta, {e.motion.xrel * s.scaleX, -e.motion.yrel * s.scaleY}));
+        return;
+    }
+    const Vector2 p = ToScreen(s, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+    out.push_back(Pointer(InputEvent::Type::MousePosition, p));
+    if (mouseFingerDown_ && mouseFingerSlot_ >= 0) {
+        fingers_[mouseFingerSlot_].position = p;
+        out.push_back(InputEvent::TouchEvent(mouseFingerSlot_, TouchPhase::Moved, p));
+    }
+}
+
+void SdlInput::MouseButton(const SDL_Event& e, const PointerSpace& s, std::vector<InputEvent>& out) {
+    if (e.button.which == SDL_TOUCH_MOUSEID) return;
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    const Vector2 p = ToScreen(s, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    if (!s.relative) out.push_back(Pointer(InputEvent::Type::MousePosition, p));
+    Key(MouseKey(e.button.button), down, out);
+    if (!mouseTouch_ || e.button.button != SDL_BUTTON_LEFT) return;
+    // The left button as finger 0 of a touch screen.
+    if (down && !mouseFingerDown_) {
+        mouseFingerSlot_ = FingerSlot(-1, -1, true);
+        if (mouseFingerSlot_ >= 0) {
+            mouseFingerDown_ = true;
+            fingers_[mouseFingerSlot_].position = p;
+            out.push_back(InputEvent::TouchEvent(mouseFingerSlot_, TouchPhase::Began, p));
+        }
+    } else if (!down && mouseFingerDown_) {
+        out.push_back(InputEvent::TouchEvent(mouseFingerSlot_, TouchPhase::Ended, p));
+        fingers_[mouseFingerSlot_].used = false;
+        mouseFingerDown_ = false;
+        mouseFingerSlot_ = -1;
+    }
+}
+
+void SdlInput::Touch(const SDL_Event& e, const PointerSpace& s, std::vector<InputEvent>& out) {
+    // Finger coordinates are fractions of the window.
+    const Vector2 p(e.tfinger.x * static_cast<float>(s.drawableWidth),
+                    (1.0f - e.tfinger.y) * static_cast<float>(s.drawableHeight));
+    const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+    if (slot < 0) return;
+    fingers_[slot].position = p;
+    const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                             : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                      : TouchPhase::Moved;
+    out.push_back(InputEvent::TouchEvent(slot, phase, p));
+    if (phase == TouchPhase::Ended) fingers_[slot].used = false;
+}
+
+void SdlInput::ControllerRemoved(const SDL_Event& e, std::vector<InputEvent>& out) {
+    auto it = std::find(controllerIds_.begin(), controllerIds_.end(), e.cdevice.which);
+    if (it == controllerIds_.end()) return;
+    const size_t i = static_cast<size_t>(it - controllerIds_.begin());
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(controllers_[i]));
+    controllers_.erase(controllers_.begin() + static_cast<long>(i));
+    controllerIds_.erase(it);
+    if (!controllers_.empty()) return;
+    InputEvent c;
+    c.type = InputEvent::Type::GamepadConnected;
+    c.down = false;
+    out.push_back(c);
+    for (int b = 0; b < 20; ++b) held_[static_cast<int>(GamepadButtonKey(b))] = false;
+}
+
 void SdlInput::Translate(const SDL_Event& e, const PointerSpace& s, std::vector<InputEvent>& out) {
-    auto toScreen = [&](float x, float y) {
-        return Vector2(x * s.scaleX, static_cast<float>(s.drawableHeight) - y * s.scaleY);
-    };
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat) return;
-            Key(KeyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN, out);
+            if (!e.key.repeat) Key(KeyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN, out);
             return;
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // a finger, reported as itself
-            if (s.relative) {
-                out.push_back(Pointer(InputEvent::Type::MouseDelta,
-                                      {e.motion.xrel * s.scaleX, -e.motion.yrel * s.scaleY}));
-                return;
-            }
-            const Vector2 p = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            out.push_back(Pointer(InputEvent::Type::MousePosition, p));
-            if (mouseFingerDown_ && mouseFingerSlot_ >= 0) {
-                fingers_[mouseFingerSlot_].position = p;
-                out.push_back(InputEvent::TouchEvent(mouseFingerSlot_, TouchPhase::Moved, p));
-            }
-            return;
-        }
+        case SDL_MOUSEMOTION:
+            return MouseMotion(e, s, out);
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return;
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const Vector2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            if (!s.relative) out.push_back(Pointer(InputEvent::Type::MousePosition, p));
-            Key(MouseKey(e.button.button), down, out);
-            if (mouseTouch_ && e.button.button == SDL_BUTTON_LEFT) {
-                if (down && !mouseFingerDown_) {
-                    mouseFingerSlot_ = FingerSlot(-1, -1, true);
-                    if (mouseFingerSlot_ >= 0) {
-                        mouseFingerDown_ = true;
-                        fingers_[mouseFingerSlot_].position = p;
-                        out.push_back(InputEvent::TouchEvent(mouseFingerSlot_, TouchPhase::Began, p));
-                    }
-                } else if (!down && mouseFingerDown_) {
-                    out.push_back(InputEvent::TouchEvent(mouseFingerSlot_, TouchPhase::Ended, p));
-                    fingers_[mouseFingerSlot_].used = false;
-                    mouseFingerDown_ = false;
-                    mouseFingerSlot_ = -1;
-                }
-            }
-            return;
-        }
+        case SDL_MOUSEBUTTONUP:
+            return MouseButton(e, s, out);
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
             const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
@@ -313,39 +348,13 @@ void SdlInput::Translate(const SDL_Event& e, const PointerSpace& s, std::vector<
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Finger coordinates are fractions of the window.
-            const Vector2 p(e.tfinger.x * static_cast<float>(s.drawableWidth),
-                            (1.0f - e.tfinger.y) * static_cast<float>(s.drawableHeight));
-            const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (slot < 0) return;
-            fingers_[slot].position = p;
-            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                              : TouchPhase::Moved;
-            out.push_back(InputEvent::TouchEvent(slot, phase, p));
-            if (phase == TouchPhase::Ended) fingers_[slot].used = false;
-            return;
-        }
+        case SDL_FINGERUP:
+            return Touch(e, s, out);
         case SDL_CONTROLLERDEVICEADDED:
             OpenControllers(out);
             return;
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = std::find(controllerIds_.begin(), controllerIds_.end(), e.cdevice.which);
-            if (it == controllerIds_.end()) return;
-            const size_t i = static_cast<size_t>(it - controllerIds_.begin());
-            SDL_GameControllerClose(static_cast<SDL_GameController*>(controllers_[i]));
-            controllers_.erase(controllers_.begin() + static_cast<long>(i));
-            controllerIds_.erase(it);
-            if (controllers_.empty()) {
-                InputEvent c;
-                c.type = InputEvent::Type::GamepadConnected;
-                c.down = false;
-                out.push_back(c);
-                for (int b = 0; b < 20; ++b) held_[static_cast<int>(GamepadButtonKey(b))] = false;
-            }
-            return;
-        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            return ControllerRemoved(e, out);
         case SDL_CONTROLLERAXISMOTION: {
             const int axis = EngineAxis(e.caxis.axis);
             if (axis < 0) return;

@@ -39,6 +39,11 @@ public:
     static int PadButtonFromSdl(int sdlButton);
 
 private:
+    // Translate's cases, by kind of event.
+    void MouseMotion(const SDL_Event& e, const PointerSpace& s, std::vector<InputEvent>& out);
+    void MouseButton(const SDL_Event& e, const PointerSpace& s, std::vector<InputEvent>& out);
+    void Touch(const SDL_Event& e, const PointerSpace& s, std::vector<InputEvent>& out);
+    void ControllerRemoved(const SDL_Event& e, std::vector<InputEvent>& out);
     int FingerSlot(int64_t touchId, int64_t fingerId, bool create);
     void Key(KeyCode k, bool down, std::vector<InputEvent>& out);
 

@@ -1,6 +1,9 @@
 #include "engine/reflect/Codec.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/reflect/TypeBuilder.h"
 
@@ -14,8 +17,36 @@ bool ReadFloats(const Json& j, float* out, int n, int minCount, ReadContext& ctx
                         " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return ctx.Fail(std::string("expected ") + what + " as numbers");
-        out[i] = j[i].get<float>();
+        if (!ReadFloat(j[i], out[i]))
+            return ctx.Fail(std::string("expected ") + what + " as numbers within the float range (3.4e38)");
     }
+    return true;
+}
+
+bool ReadFloat(const Json& j, float& out) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ReadWhole(const Json& j, long double lo, long double hi, long double& out) {
+    // Compared as the JSON holds the number (64-bit integers fit a long double's 64-bit mantissa).
+    long double w = 0;
+    if (j.is_number_unsigned())
+        w = static_cast<long double>(j.get<uint64_t>());
+    else if (j.is_number_integer())
+        w = static_cast<long double>(j.get<int64_t>());
+    else if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::floor(d) != d) return false;
+        w = static_cast<long double>(d);
+    } else {
+        return false;
+    }
+    if (w < lo || w > hi) return false;
+    out = w;
     return true;
 }
 
@@ -113,10 +144,12 @@ bool FieldCodec<Color>::Read(const Json& j, Color& v, ReadContext& ctx) {
 
 bool FieldCodec<Quaternion>::Read(const Json& j, Quaternion& v, ReadContext& ctx) {
     if (j.is_object()) {
+        float q[4];
+        int i = 0;
         for (const char* k : {"x", "y", "z", "w"})
-            if (!j.contains(k) || !j[k].is_number()) return ctx.Fail("expected a quaternion {x, y, z, w}");
-        v = Quaternion(j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>(), j["w"].get<float>())
-                .normalized();
+            if (!j.contains(k) || !j[k].is_number() || !detail::ReadFloat(j[k], q[i++]))
+                return ctx.Fail("expected a quaternion {x, y, z, w} of numbers within the float range");
+        v = Quaternion(q[0], q[1], q[2], q[3]).normalized();
         return true;
     }
     float e[3];
@@ -149,16 +182,21 @@ Json FieldCodec<AnimationCurve>::Write(const AnimationCurve& v, WriteContext&) {
 }
 
 bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& v, ReadContext& ctx) {
-    if (j.is_number_integer()) {
-        v.value = static_cast<int>(j.get<long long>());
+    long double w = 0;
+    if (j.is_number()) {
+        // 32 bits of mask, written signed (-1 for every layer) or unsigned (4294967295).
+        if (!detail::ReadWhole(j, -2147483648.0L, 4294967295.0L, w))
+            return ctx.Fail("expected a layer mask from -2147483648 to 4294967295");
+        v.value = static_cast<int>(static_cast<uint32_t>(static_cast<int64_t>(w)));
         return true;
     }
     if (j.is_array()) {
         int m = 0;
         for (const Json& n : j) {
-            int l = n.is_string() ? LayerMask::NameToLayer(n.get<std::string>())
-                                  : (n.is_number_integer() ? n.get<int>() : -1);
-            if (l < 0 || l > 31) return ctx.Fail("unknown layer in mask");
+            int l = -1;
+            if (n.is_string()) l = LayerMask::NameToLayer(n.get<std::string>());
+            if (n.is_number() && detail::ReadWhole(n, 0, 31, w)) l = static_cast<int>(w);
+            if (l < 0 || l > 31) return ctx.Fail("unknown layer in mask (a layer is 0 to 31 or a name)");
             m |= 1 << l;
         }
         v.value = m;
@@ -169,12 +207,14 @@ bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& v, ReadContext& ctx) 
 
 namespace {
 bool ReadArg(const Json& j, MessageArg& out) {
+    long double w = 0;
+    float f = 0;
     if (j.is_boolean())
         out = j.get<bool>();
-    else if (j.is_number_integer())
-        out = j.get<int>();
-    else if (j.is_number())
-        out = j.get<float>();
+    else if (j.is_number_integer() && detail::ReadWhole(j, INT32_MIN, INT32_MAX, w))
+        out = static_cast<int>(w);
+    else if (j.is_number_float() && detail::ReadFloat(j, f))
+        out = f;
     else if (j.is_string())
         out = j.get<std::string>();
     else

@@ -1,6 +1,7 @@
 #pragma once
 // How each kind of field value is read from scene JSON, written to dumps and copied between instances.
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -9,6 +10,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/Field.h"
@@ -36,6 +38,22 @@ struct HasEnumNames<T, std::void_t<decltype(EnumNames<T>::names)>> : std::true_t
 
 bool ReadFloats(const Json& j, float* out, int n, int minCount, ReadContext& ctx, const char* what);
 Json WriteFloats(const float* v, int n);
+// A JSON number as a float, refusing one beyond the float range (which cannot be converted).
+bool ReadFloat(const Json& j, float& out);
+// A JSON number as a whole number within [lo, hi]; a float only when it is whole. Checked before any
+// conversion, so a value out of range is refused, never wrapped.
+bool ReadWhole(const Json& j, long double lo, long double hi, long double& out);
+
+template <class T>
+bool ReadInteger(const Json& j, T& v, ReadContext& ctx) {
+    using L = std::numeric_limits<T>;
+    long double w = 0;
+    if (!ReadWhole(j, static_cast<long double>(L::min()), static_cast<long double>(L::max()), w))
+        return ctx.Fail("expected a whole number from " + std::to_string(L::min()) + " to " +
+                        std::to_string(L::max()));
+    v = static_cast<T>(w);
+    return true;
+}
 }  // namespace detail
 
 // Values copied by assignment.
@@ -58,20 +76,7 @@ struct FieldCodec<bool> : PlainCopy<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
     static std::string Name() { return "int"; }
-    static bool Read(const Json& j, T& v, ReadContext& ctx) {
-        if (j.is_number_integer()) {
-            v = j.get<T>();
-            return true;
-        }
-        if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<T>(d))) {
-                v = static_cast<T>(d);
-                return true;
-            }
-        }
-        return ctx.Fail("expected a whole number");
-    }
+    static bool Read(const Json& j, T& v, ReadContext& ctx) { return detail::ReadInteger(j, v, ctx); }
     static Json Write(const T& v, WriteContext&) { return v; }
 };
 
@@ -80,7 +85,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<
     static std::string Name() { return "float"; }
     static bool Read(const Json& j, T& v, ReadContext& ctx) {
         if (!j.is_number()) return ctx.Fail("expected a number");
-        v = j.get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            if (!detail::ReadFloat(j, v))
+                return ctx.Fail("expected a number within the float range (3.4e38)");
+        } else {
+            v = j.get<T>();
+        }
         return true;
     }
     static Json Write(const T& v, WriteContext&) { return v; }
@@ -90,22 +100,36 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
     static std::string Name() { return "enum"; }
     static bool Read(const Json& j, T& v, ReadContext& ctx) {
-        if (j.is_number_integer()) {
-            v = static_cast<T>(j.get<int>());
-            return true;
-        }
+        using U = std::underlying_type_t<T>;
         if constexpr (detail::HasEnumNames<T>::value) {
+            // By name, or by the number of a named value: nothing else is a value of the enum.
+            const auto& names = EnumNames<T>::names;
+            std::string allowed;
+            for (size_t i = 0; i < names.size(); ++i) allowed += (i ? ", " : "") + std::string(names[i]);
+            allowed += " or 0 to " + std::to_string(names.size() - 1);
             if (j.is_string()) {
-                const auto& names = EnumNames<T>::names;
                 for (size_t i = 0; i < names.size(); ++i)
                     if (j.get<std::string>() == names[i]) {
                         v = static_cast<T>(i);
                         return true;
                     }
-                return ctx.Fail("unknown value \"" + j.get<std::string>() + "\"");
+                return ctx.Fail("unknown value \"" + j.get<std::string>() + "\" (expected " + allowed + ")");
             }
+            long double w = 0;
+            if (j.is_number() && detail::ReadWhole(j, 0, static_cast<long double>(names.size() - 1), w)) {
+                v = static_cast<T>(static_cast<U>(w));
+                return true;
+            }
+            if (j.is_number())
+                return ctx.Fail("value " + j.dump() + " has no name (expected " + allowed + ")");
+            return ctx.Fail("expected " + allowed);
+        } else {
+            U u{};
+            if (!j.is_number()) return ctx.Fail("expected an enum value");
+            if (!detail::ReadInteger(j, u, ctx)) return false;
+            v = static_cast<T>(u);
+            return true;
         }
-        return ctx.Fail("expected an enum value");
     }
     static Json Write(const T& v, WriteContext&) {
         if constexpr (detail::HasEnumNames<T>::value) {

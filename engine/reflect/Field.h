@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,6 +8,8 @@
 namespace ls {
 
 class Object;
+// Declared only: a component header pays nothing for JSON. Code that reads or builds JSON includes
+// "engine/core/Json.h" (the codecs and the loaders do).
 using Json = nlohmann::json;
 // JSON whose objects keep their keys in the order written (save dumps, the "Items" wrapper).
 using OrderedJson = nlohmann::ordered_json;

@@ -176,6 +176,10 @@ void LocalAdProvider::SetInteractive(bool interactive) {
     P().config.interactive = interactive;
 }
 
+void LocalAdProvider::SetDefaultPolicy(ShowPolicy policy) {
+    P().config.defaultPolicy = policy;
+}
+
 void LocalAdProvider::ScriptLoad(AdKind kind, LoadOutcome outcome) {
     P().loadScript[kind].push_back(outcome);
 }

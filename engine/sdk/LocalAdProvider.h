@@ -49,6 +49,8 @@ public:
     static const Config& config();
     // A window's overlay ends shows with its close button; headless runs follow their policies.
     static void SetInteractive(bool interactive);
+    // How shows end when no script line covers them (the --ad-policy flag).
+    static void SetDefaultPolicy(ShowPolicy policy);
 
     // The next load or show of that kind takes the next scripted entry, in order; then the defaults again.
     static void ScriptLoad(AdKind kind, LoadOutcome outcome);

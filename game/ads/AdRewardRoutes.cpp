@@ -5,6 +5,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "game/gameplay/GameComplete.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/menus/ModesSelection.h"
 
@@ -21,7 +22,7 @@ void AdRewardRoutes::ResetToDefaults() {
     AdRewardRoute* t = Table();
     t[0] = {[] { return FindScreen("GunsSelection"); }, "BuyWeaponWithAds", true};
     t[1] = {[]() -> Behaviour* { return GamePlayScene::instance.get(); }, "Revive", false};
-    t[2] = {[] { return FindScreen("GameComplete"); }, "DoubleReward", true};
+    t[2] = {[]() -> Behaviour* { return GameComplete::Instance.get(); }, "DoubleReward", true};
     t[3] = {[]() -> Behaviour* { return ModesSelection::instance.get(); }, "HuntingModeRewardGiven", true};
     t[4] = {[]() -> Behaviour* { return ModesSelection::instance.get(); }, "SurvivalModeRewardGiven", true};
 }

@@ -69,6 +69,15 @@ const char* ZoneName(int suffix) {
     return suffix >= 0 && suffix < 5 ? names[suffix] : "Hit";
 }
 
+ShotFigures ShotDebriefFigures(float distance, float muzzleVelocity, float gravity, float crosswind) {
+    ShotFigures f;
+    if (!(distance > 0) || !(muzzleVelocity > 0)) return f;
+    f.flightTime = distance / muzzleVelocity;
+    f.drop = 0.5f * std::fabs(gravity) * f.flightTime * f.flightTime;
+    f.drift = std::fabs(crosswind) * f.flightTime;
+    return f;
+}
+
 bool PresetsZoom(int level) {
     return level == 4 || level == 7 || level == 9 || level == 22;
 }

@@ -32,6 +32,16 @@ const char* HitLabel(int suffix);
 // The zone's name as the shot debrief shows it ("Head", "Body", ...); "Hit" for an unknown code.
 const char* ZoneName(int suffix);
 
+// What the shot debrief tells of a shot: the flight time over `distance` at `muzzleVelocity`, how far
+// gravity pulled the bullet down on the way, and how far the crosswind (the wind's part across the line of
+// fire, horizontal) carried it aside.
+struct ShotFigures {
+    float flightTime = 0;
+    float drop = 0;
+    float drift = 0;
+};
+ShotFigures ShotDebriefFigures(float distance, float muzzleVelocity, float gravity, float crosswind);
+
 // Campaign levels whose play starts with the zoom slider preset (in any mode).
 bool PresetsZoom(int level);
 

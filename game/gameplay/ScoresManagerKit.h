@@ -15,7 +15,8 @@ public:
     float BestDistance = 0;
     bool showdistance = false;
     float timeTemp = 0;
-    std::string hitLabel;  // label of the last kill's zone ("Head shot", ...)
+    std::string hitLabel;        // label of the last kill's zone ("Head shot", ...)
+    float muzzleVelocity = 790;  // of the rifles' bullets, for the shot debrief's figures
 
     void Awake() override;
     void Start() override;
@@ -33,7 +34,11 @@ public:
         b.Field("showdistance", &ScoresManagerKit::showdistance);
         b.Field("timeTemp", &ScoresManagerKit::timeTemp);
         b.Field("hitLabel", &ScoresManagerKit::hitLabel);
+        b.Field("muzzleVelocity", &ScoresManagerKit::muzzleVelocity);
     }
+
+private:
+    void ShowDebrief(float distance, int suffix, int points) const;
 };
 
 }  // namespace ls

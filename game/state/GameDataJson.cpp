@@ -9,6 +9,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Json.h"
+
 namespace ls {
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/reflect/StateDump.h"

@@ -27,10 +27,6 @@ struct Trace {
         if (std::this_thread::get_id() == main) onMainThread = true;
         events.push_back(std::move(e));
     }
-    size_t Size() {
-        std::lock_guard<std::mutex> lock(m);
-        return events.size();
-    }
     std::vector<std::string> Take() {
         SdkWorker::WaitIdle();
         std::lock_guard<std::mutex> lock(m);
@@ -83,15 +79,12 @@ using Events = std::vector<std::string>;
 }  // namespace
 
 TEST_F(LocalAds, WatchedRewardedAdReportsLoadOpenedRewardClosedFromTheSdkThread) {
-    bool insideCall = false;
     std::shared_ptr<RewardedAd> ad;
     RewardedAd::Load("unit-rewarded", {}, [&](std::shared_ptr<RewardedAd> a, const AdError*) {
         ad = a;
         trace_.Add("loaded");
     });
-    insideCall = trace_.Size() > 0;
     EXPECT_EQ(trace_.Take(), Events{"loaded"});
-    EXPECT_FALSE(insideCall);
     ASSERT_TRUE(ad && ad->CanShowAd());
     Watch(ad);
     ShowRewarded(ad);

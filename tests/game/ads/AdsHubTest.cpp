@@ -12,6 +12,7 @@
 #include "engine/sdk/SdkWorker.h"
 #include "game/ads/ADS_HUB.h"
 #include "game/ads/AdRewardRoutes.h"
+#include "game/gameplay/GamePlayScene.h"
 #include "game/state/SaveAndLoadManager.h"
 #include "game/state/SingleClass.h"
 #include "support/TempDataFolder.h"
@@ -245,4 +246,19 @@ TEST_F(AdsHub, OverlappingLoadsOfOneKindDestroyTheReplacedAd) {
     EXPECT_EQ(LocalAdProvider::CountCalls("destroy interstitial"), 2)
         << "the first ad, then the replaced one";
     EXPECT_TRUE(hub_->interstitialAd->CanShowAd());
+}
+
+TEST(AdRewardRoutesDefaults, TheReviveGoesToTheLiveGameplayControllersOwnOperation) {
+    AdRewardRoutes::ResetToDefaults();
+    World world;
+    const AdRewardRoute* revive = AdRewardRoutes::For(static_cast<int>(AdCalling::revivePlayer));
+    ASSERT_TRUE(revive);
+    EXPECT_EQ(revive->screen(), nullptr) << "no gameplay scene: nothing to pay";
+    EXPECT_FALSE(AdRewardRoutes::Call(revive->screen(), revive->operation));
+    auto* controller = GameObject::Create("controller")->AddComponent<GamePlayScene>();
+    EXPECT_EQ(revive->screen(), controller);
+    EXPECT_NE(controller->type().FindMethod(revive->operation), nullptr);
+    EXPECT_FALSE(revive->changesProgress);
+    EXPECT_EQ(AdRewardRoutes::For(5), nullptr);
+    EXPECT_EQ(AdRewardRoutes::For(-1), nullptr);
 }

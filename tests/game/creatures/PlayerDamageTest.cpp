@@ -2,29 +2,35 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "game/creatures/CreatureTestKit.h"
+#include "game/gameplay/DamageIndicator.h"
 #include "game/gameplay/PainFade.h"
 #include "game/player/FPSControllerKit.h"
 
 using namespace ls;
 using ls::testing::CreatureTest;
-using ls::testing::RecordingIndicator;
 
 namespace {
-
-struct RecordingPain : PainFade {
-    bool fading = false;
-    int flashes = 0;
-    bool IsFading() const override { return fading; }
-    void StartFader() override { ++flashes; }
-};
 
 class PlayerDamageTest : public CreatureTest {
 protected:
     PlayerDamageTest() {
-        indicator = GameObject::Create("Indicator")->AddComponent<RecordingIndicator>();
+        // The real indicator with its four pictures, and the real pain overlay.
+        GameObject* sides = GameObject::Create("Indicator");
+        indicator = sides->AddComponent<DamageIndicator>();
+        for (Image*& picture : pictures) {
+            picture = GameObject::Create("Side", sides->transform())->AddComponent<Image>();
+            picture->setEnabled(false);
+        }
+        indicator->frontHit = pictures[0];
+        indicator->backHit = pictures[1];
+        indicator->rightHit = pictures[2];
+        indicator->leftHit = pictures[3];
         painObject = GameObject::Create("Pain");
-        pain = painObject->AddComponent<RecordingPain>();
+        overlay = painObject->AddComponent<Image>();
+        overlay->setEnabled(false);
+        pain = painObject->AddComponent<PainFade>();
         player = GameObject::Create("Player");
         player->setTag("Player");
         player->transform()->setRotation(Quaternion::Euler(0, 30, 0));  // the look of the controller
@@ -42,9 +48,20 @@ protected:
         return a;
     }
 
-    RecordingIndicator* indicator = nullptr;
+    // The side shown, 1 to 4, or 0 when no picture is on; each picture is hidden again first.
+    int Shown() {
+        int side = 0;
+        for (int i = 0; i < 4; ++i)
+            if (pictures[i]->enabled()) side = i + 1;
+        for (Image* p : pictures) p->setEnabled(false);
+        return side;
+    }
+
+    DamageIndicator* indicator = nullptr;
+    Image* pictures[4] = {};
     GameObject* painObject = nullptr;
-    RecordingPain* pain = nullptr;
+    Image* overlay = nullptr;
+    PainFade* pain = nullptr;
     GameObject* player = nullptr;
     AudioSource* source = nullptr;
     DamageManagerKit* dm = nullptr;
@@ -53,31 +70,31 @@ protected:
 TEST_F(PlayerDamageTest, IndicatorShowsTheSideOfTheAttackersFacing) {
     const std::pair<float, int> cases[] = {{0, 2}, {180, 1}, {50, 4}, {-50, 2}, {-90, 3}, {90, 4}};
     for (auto [yaw, code] : cases) {
-        indicator->shown.clear();
         dm->ApplyDamage(1, Attacker(yaw));
-        ASSERT_EQ(indicator->shown.size(), 1u) << yaw;
-        EXPECT_EQ(indicator->shown[0], code) << yaw;
+        EXPECT_EQ(Shown(), code) << yaw;
     }
-    indicator->shown.clear();
     dm->ApplyDamage(1);
-    EXPECT_TRUE(indicator->shown.empty()) << "no attacker, no direction";
+    EXPECT_EQ(Shown(), 0) << "no attacker, no direction";
 }
 
 TEST_F(PlayerDamageTest, PainFlashAndHitSoundWaitForARunningFlash) {
     dm->ApplyDamage(10);
-    EXPECT_EQ(pain->flashes, 1);
+    EXPECT_TRUE(pain->IsFading());
+    EXPECT_TRUE(overlay->enabled());
     EXPECT_EQ(dm->hp, 90);
     EXPECT_TRUE(source->isPlaying());
 
     source->Stop();
-    pain->fading = true;
     dm->ApplyDamage(10);
     EXPECT_FALSE(source->isPlaying()) << "no new hit sound while the flash runs";
-    EXPECT_EQ(pain->flashes, 2) << "the flash itself ignores a second start";
+    Frames(51);  // the one flash ends a second after the first hurt
+    EXPECT_FALSE(pain->IsFading());
+    EXPECT_FALSE(overlay->enabled());
 
     painObject->SetActive(false);
     dm->ApplyDamage(10);
-    EXPECT_EQ(pain->flashes, 2);
+    EXPECT_FALSE(pain->IsFading()) << "a hidden overlay does not flash";
+    EXPECT_TRUE(source->isPlaying());
 }
 
 }  // namespace

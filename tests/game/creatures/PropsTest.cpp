@@ -18,6 +18,7 @@
 #include "game/creatures/levelfailedKit.h"
 #include "game/gameplay/GameComplete.h"
 #include "game/state/GlobalKit.h"
+#include "support/ResultHandOver.h"
 
 using namespace ls;
 using ls::testing::CreatureTest;
@@ -254,7 +255,7 @@ TEST_F(PropsTest, LevelFailedZoneHandsOverTheScoreAndLeavesSlowMotion) {
     Time::SetTimeScale(0.1f);
     raptor->transform()->setPosition({0, 0, 0});
     Frames(20);
-    EXPECT_TRUE(GameComplete::levelfail);
+    EXPECT_TRUE(ls::testing::HandedOverFailure());
     EXPECT_EQ(GameComplete::Score, 340);
     EXPECT_EQ(Time::timeScale, 1.0f);
     GameComplete::levelfail = false;

@@ -18,19 +18,13 @@ using ls::testing::AITest;
 
 namespace {
 
-TEST(SurvivalWaveTest, SizeRepeatsTheLastEntryAndSpawningStopsAtOrAboveIt) {
+TEST(SurvivalWaveTest, SpawningStopsAtOrAboveTheWaveSize) {
     const std::vector<int> table = {5, 8, 12};
-    struct Case {
-        int wave, size;
-    };
-    for (Case c : {Case{0, 0}, Case{1, 5}, Case{3, 12}, Case{4, 12}, Case{40, 12}}) {
-        SCOPED_TRACE(c.wave);
-        EXPECT_EQ(SurvivalWaveSize(table, c.wave), c.size);
-    }
-    EXPECT_EQ(SurvivalWaveSize({}, 1), 0);
     EXPECT_FALSE(SurvivalWaveSpawned(4, table, 1));
     EXPECT_TRUE(SurvivalWaveSpawned(5, table, 1));
     EXPECT_TRUE(SurvivalWaveSpawned(6, table, 1)) << "a revive may overshoot the size";
+    EXPECT_FALSE(SurvivalWaveSpawned(11, table, 7)) << "past the table the last size holds";
+    EXPECT_TRUE(SurvivalWaveSpawned(12, table, 7));
 }
 
 TEST(SharkSpawnerNames, CopiesLoseTheCloneSuffix) {

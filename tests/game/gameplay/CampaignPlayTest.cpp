@@ -11,6 +11,7 @@
 #include "game/gameplay/TargetCountManager.h"
 #include "game/player/FPSInputControllerKit.h"
 #include "game/state/SingleClass.h"
+#include "support/ResultHandOver.h"
 
 namespace ls {
 
@@ -105,10 +106,10 @@ TEST_F(CampaignPlayTest, TwoKindsWithNoOtherKills) {
     game->EnemyKilled(Creature("Stego"));  // a third kind fails five seconds later
     EXPECT_EQ(game->failMessage, "You shot the wrong target");
     Seconds(4.9f);
-    EXPECT_FALSE(GameComplete::levelfail);
+    EXPECT_FALSE(ls::testing::HandedOverFailure());
     Seconds(0.2f);
-    EXPECT_TRUE(GameComplete::levelfail);
-    EXPECT_FALSE(GameComplete::leveldone);
+    EXPECT_TRUE(ls::testing::HandedOverFailure());
+    EXPECT_FALSE(ls::testing::HandedOverCompletion());
 }
 
 TEST_F(CampaignPlayTest, LastTargetCompletesOnceWithTheScoreHandedOverAndTheResultScreenLoaded) {
@@ -122,8 +123,8 @@ TEST_F(CampaignPlayTest, LastTargetCompletesOnceWithTheScoreHandedOverAndTheResu
     game->EnemyKilled(Creature("Trex"));          // a kill after the last target changes nothing
     game->EnemyKilled(Creature("Civilian car"));  // no rule against other kills in level 3
     Seconds(4.1f);
-    EXPECT_TRUE(GameComplete::leveldone);
-    EXPECT_FALSE(GameComplete::levelfail);
+    EXPECT_TRUE(ls::testing::HandedOverCompletion());
+    EXPECT_FALSE(ls::testing::HandedOverFailure());
     Frames(3);
     EXPECT_EQ(world.activeSceneName(), "GameOver");
 }
@@ -136,8 +137,8 @@ TEST_F(CampaignPlayTest, FirstEndCallWinsLaterOnesAreIgnored) {
     game->gameover();
     game->levelcomplete();
     game->gameover();
-    EXPECT_TRUE(GameComplete::levelfail);
-    EXPECT_FALSE(GameComplete::leveldone);
+    EXPECT_TRUE(ls::testing::HandedOverFailure());
+    EXPECT_FALSE(ls::testing::HandedOverCompletion());
     EXPECT_EQ(GameComplete::Score, 70);
     EXPECT_EQ(scores->Score, 70) << "the ignored level complete paid no bonus";
 }
@@ -232,7 +233,7 @@ TEST_F(CampaignPlayTest, MoreTargetKindsThanCountersStillCountAndFillThreeCounte
     EXPECT_EQ(game->remainingTargets(), 0);
     EXPECT_EQ(Counter(0), "0");
     Seconds(5.1f);
-    EXPECT_TRUE(GameComplete::leveldone);
+    EXPECT_TRUE(ls::testing::HandedOverCompletion());
 }
 
 TEST_F(CampaignPlayTest, ResumeReturnsToWhatThePauseFound) {

@@ -82,6 +82,22 @@ TEST(HitLabels, ZoneCodesZeroToFourOthersUnknown) {
     EXPECT_STREQ(ZoneName(9), "Hit");
 }
 
+TEST(ShotDebriefFigures, FlightDropAndDriftAtRifleSpeed) {
+    // 790 units at 790 units/s: one second; half of 9.81 down; a 1.5 units/s crosswind carries 1.5 aside.
+    ShotFigures f = ShotDebriefFigures(790, 790, -9.81f, 1.5f);
+    EXPECT_FLOAT_EQ(f.flightTime, 1);
+    EXPECT_FLOAT_EQ(f.drop, 4.905f);
+    EXPECT_FLOAT_EQ(f.drift, 1.5f);
+    // 395 units: half a second, a quarter of the drop, half the drift, whichever side the wind blows.
+    f = ShotDebriefFigures(395, 790, -9.81f, -1.5f);
+    EXPECT_FLOAT_EQ(f.flightTime, 0.5f);
+    EXPECT_FLOAT_EQ(f.drop, 1.22625f);
+    EXPECT_FLOAT_EQ(f.drift, 0.75f);
+    f = ShotDebriefFigures(0, 790, -9.81f, 1.5f);
+    EXPECT_EQ(f.flightTime, 0);
+    EXPECT_EQ(ShotDebriefFigures(400, 0, -9.81f, 1).drop, 0);
+}
+
 TEST(PresetsZoom, OnlyLevelsFourSevenNineAndTwentyTwo) {
     for (int level = 0; level <= 31; ++level)
         EXPECT_EQ(PresetsZoom(level), level == 4 || level == 7 || level == 9 || level == 22) << level;

@@ -11,6 +11,7 @@
 #include "game/gameplay/PainFade.h"
 #include "game/gameplay/PlayerDeath.h"
 #include "game/gameplay/SurvivalCutscene.h"
+#include "support/ResultHandOver.h"
 
 namespace ls {
 namespace {
@@ -73,6 +74,10 @@ TEST_F(HudTest, ShotDebriefShowsTheShotUnlessSwitchedOff) {
     EXPECT_TRUE(Shown(game->uiContainer.shotDebrief));
     Seconds(4.05f);
     EXPECT_FALSE(Shown(game->uiContainer.shotDebrief));
+    // A kill shows its own: 10 at 395 units (x10 x 40), half a second of flight, no wind in this scene.
+    scores->AddScore(10, 395, 1);
+    EXPECT_EQ(TextOf(game->uiContainer.shotDebrief), "395 m  Head  drop 1.23  drift 0.00  0.50 s  +4000");
+    Seconds(4.05f);
     PlayerPrefs::SetInt("ShotDebrief", 0);
     game->ShowShotDebrief(100, 0, 0.1f, 0, 0.13f, 20);
     EXPECT_FALSE(Shown(game->uiContainer.shotDebrief));
@@ -146,9 +151,9 @@ TEST_F(HudTest, DeadBodyTakesTheFirstStuckObjectWithAPoseAndLeadsToTheGameOverSi
     EXPECT_TRUE(bare->transform()->children().empty());
     EXPECT_EQ(game->playerDeadBody.get(), body);
     Seconds(5.9f);
-    EXPECT_FALSE(GameComplete::levelfail);
+    EXPECT_FALSE(ls::testing::HandedOverFailure());
     Seconds(0.2f);
-    EXPECT_TRUE(GameComplete::levelfail) << "Campaign: the player's death is the game over";
+    EXPECT_TRUE(ls::testing::HandedOverFailure()) << "Campaign: the player's death is the game over";
 }
 
 // ---- Intro cutscene and mission panel ----

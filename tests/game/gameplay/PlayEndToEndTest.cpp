@@ -11,6 +11,7 @@
 #include "game/gameplay/GameComplete.h"
 #include "game/gameplay/GameplayTestKit.h"
 #include "game/weapons/GunKit.h"
+#include "support/ResultHandOver.h"
 
 namespace ls {
 namespace {
@@ -79,8 +80,8 @@ TEST_F(PlayEndToEndTest, CampaignLevelOneFromTheMissionPanelToTheResultScreen) {
     EXPECT_GT(score, 0) << "the kills' points are handed over";
     for (int i = 0; i < 400 && world.activeSceneName() != "GameOver"; ++i) world.Frame();
     EXPECT_EQ(world.activeSceneName(), "GameOver");
-    EXPECT_TRUE(GameComplete::leveldone);
-    EXPECT_FALSE(GameComplete::levelfail);
+    EXPECT_TRUE(ls::testing::HandedOverCompletion());
+    EXPECT_FALSE(ls::testing::HandedOverFailure());
 }
 
 TEST_F(PlayEndToEndTest, SurvivalCompletesWaveOne) {

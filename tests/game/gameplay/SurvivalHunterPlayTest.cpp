@@ -12,6 +12,7 @@
 #include "game/gameplay/PlayerDeath.h"
 #include "game/state/SaveAndLoadManager.h"
 #include "game/state/SingleClass.h"
+#include "support/ResultHandOver.h"
 
 namespace ls {
 namespace {
@@ -232,7 +233,7 @@ TEST_F(HunterPlayTest, RowsNeedingOnlyKindsTheSceneLacksAreSkipped) {
 
 TEST_F(HunterPlayTest, APlayerDeadInHunterEndsThePlay) {
     game->ModeGameOver();
-    EXPECT_TRUE(GameComplete::levelfail);
+    EXPECT_TRUE(ls::testing::HandedOverFailure());
     EXPECT_TRUE(game->ended());
 }
 

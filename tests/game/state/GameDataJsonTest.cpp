@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Json.h"
 #include "game/state/GameDataJson.h"
 
 namespace ls {

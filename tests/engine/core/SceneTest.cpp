@@ -36,6 +36,8 @@ public:
     Record record;
     Event onFire;
     std::shared_ptr<TextAsset> notes;
+    int rounds = 0;
+    uint8_t level = 0;
     int fired = 0;
     int awakeCount = 0;
     void Awake() override { ++awakeCount; }
@@ -53,6 +55,8 @@ public:
         b.Field("record", &Holder::record);
         b.Field("onFire", &Holder::onFire);
         b.Field("notes", &Holder::notes);
+        b.Field("rounds", &Holder::rounds);
+        b.Field("level", &Holder::level);
         b.Method("Fire", &Holder::Fire);
     }
 };
@@ -280,4 +284,63 @@ TEST_F(SceneTest, TextFilesReachFieldsWhole) {
     // A dump names the file, so the copy and a reload share the one asset.
     EXPECT_EQ(DumpObject(*h->gameObject())["components"][0]["notes"], "data/notes.txt");
     EXPECT_EQ(Instantiate(h->gameObject())->GetComponent<Holder>()->notes, h->notes);
+}
+
+// Numbers a field's type cannot hold, and trees nested past the loader's depth, are refused with one line
+// naming the field and what it allows; the values at each limit load.
+TEST_F(SceneTest, OutOfRangeNumbersAndDeepTreesAreRefused) {
+    auto holder = [](const std::string& fields) {
+        return R"({"objects": [{"name": "A", "components": [{"type": "Holder", )" + fields + "}]}]}";
+    };
+    auto nested = [](int levels) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += R"({"name": "N", "children": [)";
+        s += "]}";
+        for (int i = 1; i < levels; ++i) s += "]}";
+        return R"({"objects": [)" + s + "]}";
+    };
+    const std::string ints = "Holder.rounds: expected a whole number from -2147483648 to 2147483647";
+    const std::string bytes = "Holder.level: expected a whole number from 0 to 255";
+    struct Case {
+        std::string what, json, expect;
+    };
+    const Case cases[] = {
+        {"float far past an int", holder(R"("rounds": 1e20)"), ints},
+        {"whole number of 2^32", holder(R"("rounds": 4294967296)"), ints},
+        {"one past the top", holder(R"("rounds": 2147483648)"), ints},
+        {"one past the bottom", holder(R"("rounds": -2147483649)"), ints},
+        {"a fraction", holder(R"("rounds": 2.5)"), ints},
+        {"a byte of 256", holder(R"("level": 256)"), bytes},
+        {"a negative byte", holder(R"("level": -1)"), bytes},
+        {"an enum number without a name", holder(R"("mode": 1000)"),
+         "Holder.mode: value 1000 has no name (expected Slow, Fast or 0 to 1)"},
+        {"a negative enum number", holder(R"("mode": -1)"), "Holder.mode: value -1 has no name"},
+        {"a float past the float range", holder(R"("power": 1e39)"),
+         "Holder.power: expected a number within the float range"},
+        {"a vector past the float range", holder(R"("points": [[0, 1e39, 0]])"),
+         "Holder.points: [0]: expected Vector3 as numbers within the float range"},
+        {"a layer of 2^32", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+         "/A: \"layer\" must be a layer number (0-31) or name"},
+        {"257 levels", nested(257), ": objects nest deeper than 256 levels"},
+        {"20000 levels", nested(20000), ": objects nest deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(world.LoadSceneDocument(Json::parse(c.json), "case.json", err)) << c.what;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(err.rfind("case.json: /", 0), 0u) << c.what << ": " << err;
+    }
+
+    std::string err;
+    ASSERT_TRUE(world.LoadSceneDocument(
+        Json::parse(holder(R"("rounds": -2147483648, "level": 255, "mode": 1)")), "case.json", err))
+        << err;
+    auto* h = GameObject::Find("A")->GetComponent<Holder>();
+    EXPECT_EQ(h->rounds, -2147483648);
+    EXPECT_EQ(h->level, 255);
+    EXPECT_EQ(h->mode, FireMode::Fast);
+    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(holder(R"("rounds": 2147483647.0)")), "case.json", err))
+        << err;
+    EXPECT_EQ(GameObject::Find("A")->GetComponent<Holder>()->rounds, 2147483647);
+    ASSERT_TRUE(world.LoadSceneDocument(Json::parse(nested(256)), "case.json", err)) << err;
 }

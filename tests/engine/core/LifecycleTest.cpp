@@ -133,9 +133,26 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTime) {
     log = Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 2);
     Time::SetFixedDeltaTime(0.01f);  // game code may change the step length
-    world.Frame(0.1f);               // 0.05 + 0.01 carried: six steps
+    world.Frame(0.1f);               // 0.05 + 0.01 carried: six steps due, five run (the default cap)
     log = Take();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 6);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 5);
+    world.Frame(0.0f);  // the sixth, carried
+    log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), 1);
+
+    // A hitch: a second-long frame counts as the longest frame, 1/3 s, half of it game time: 16 steps of
+    // 0.01 due, at most 3 a frame, so 3, 3, 3, 3, 3 and 1 over the frames that follow.
+    Time::SetMaximumPhysicsSteps(3);
+    std::vector<long> perFrame;
+    world.Frame(1.0f);
+    for (int i = 0; i < 6; ++i) {
+        log = Take();
+        perFrame.push_back(std::count(log.begin(), log.end(), "r.FixedUpdate"));
+        world.Frame(0.0f);
+    }
+    EXPECT_EQ(perFrame, (std::vector<long>{3, 3, 3, 3, 3, 1}));
+    Time::SetMaximumPhysicsSteps(0);  // refused
+    EXPECT_EQ(Time::maximumPhysicsSteps, 3);
 }
 
 TEST_F(LifecycleTest, OnlyOverridingClassesAreDispatched) {

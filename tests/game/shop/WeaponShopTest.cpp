@@ -1,0 +1,166 @@
+// The shipped weapon shop, headless and offline: purchases, upgrades and the ad unlock as the buttons and
+// the ad manager's reward make them, the catalogue's refusals, and the templates the next play copies.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/sdk/SdkWorker.h"
+#include "engine/ui/Text.h"
+#include "game/shop/GunsSelection.h"
+#include "game/shop/ShopCatalogue.h"
+#include "game/state/SaveAndLoadManager.h"
+#include "game/state/SingleClass.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/GunKit.h"
+#include "support/TempDataFolder.h"
+
+namespace ls {
+namespace {
+
+class WeaponShop : public ::testing::Test {
+protected:
+    WeaponShop() {
+        Application::SetOffline(true);
+        world_.emplace(Options());
+    }
+    ~WeaponShop() override {
+        SdkWorker::WaitIdle();
+        world_.reset();
+        SingleClass::Instance.reset();
+        Application::SetOffline(false);
+        Time::SetTimeScale(1);
+    }
+    static WorldOptions Options() {
+        WorldOptions o;
+        o.fixedFrameTime = 0.02f;
+        return o;
+    }
+    void Restart() {
+        SdkWorker::WaitIdle();
+        world_.reset();
+        SingleClass::Instance.reset();
+        world_.emplace(Options());
+    }
+    GunsSelection* Open() {
+        std::string err;
+        EXPECT_TRUE(world_->LoadSceneNow("VehicleSelection", err)) << err;
+        world_->RunFrames(2);
+        return GunsSelection::instance.get();
+    }
+    static void Save(const std::function<void(GameData&)>& change) {
+        GameData d;
+        change(d);
+        SaveAndLoadManager::SaveData(d);
+    }
+    static GameData Saved() { return *SaveAndLoadManager::LoadData(); }
+    static std::string TextOf(const Ref<Text>& t) { return t ? t->text : "<none>"; }
+    static int Damage(const GunsSelection& shop, int rifle) {
+        return shop.data1.bullet[rifle]->GetComponentInChildren<Bullet>(true)->Damage;
+    }
+
+    testing::TempDataFolder folder_;
+    std::optional<World> world_;
+};
+
+TEST_F(WeaponShop, DamageUpgradesCostTheirTableUntilTheFourthShowsMaxed) {
+    Save([](GameData& d) { d.balance = 250 + 375 + 500 + 625 + 10; });
+    GunsSelection* shop = Open();
+    ASSERT_TRUE(shop && shop->catalogueReady());
+    const UpgradeRow& row = shop->upgradeRows[0];
+    EXPECT_EQ(TextOf(row.coinText), "250");
+    shop->UpdateButton("damagewithprice");
+    EXPECT_EQ(Saved().balance, 375 + 500 + 625 + 10) << "250 coins buy the first";
+    EXPECT_EQ(Saved().carData[0].Damageupgradecount, 1);
+    EXPECT_FLOAT_EQ(row.bar->fillAmount, 0.25f);
+    EXPECT_EQ(TextOf(row.coinText), "375");
+    EXPECT_EQ(Damage(*shop, 0), 13) << "the bullet template takes the table's first value";
+    for (int i = 0; i < 3; ++i) shop->UpdateButton("damagewithprice");
+    EXPECT_EQ(Saved().balance, 10);
+    EXPECT_EQ(Saved().carData[0].Damageupgradecount, 4);
+    EXPECT_EQ(TextOf(row.coinText), "Maxed");
+    EXPECT_EQ(TextOf(row.diamondText), "Maxed");
+    EXPECT_FLOAT_EQ(row.bar->fillAmount, 1.0f);
+    shop->UpdateButton("damagewithDiamond");
+    EXPECT_EQ(Saved().carData[0].Damageupgradecount, 4) << "a maxed attribute ignores its keys";
+    EXPECT_EQ(Damage(*shop, 0), 22);
+
+    // A new run starts the templates from their files; the saved upgrades are written into them again.
+    Restart();
+    shop = Open();
+    EXPECT_EQ(Damage(*shop, 0), 22);
+}
+
+TEST_F(WeaponShop, TheClipUpgradeSetsTheCapacityThatAReloadRefillsTo) {
+    Save([](GameData& d) { d.balance = 1000; });
+    GunsSelection* shop = Open();
+    shop->UpdateButton("clipwithprice");
+    const GunKit* gun = shop->data1.cars[0].Gun->GetComponentInChildren<GunKit>(true);
+    EXPECT_EQ(gun->Clip, 6);
+    EXPECT_EQ(gun->ClipSize, 6);
+    EXPECT_EQ(TextOf(shop->upgradeRows[1].valueText), "6");
+}
+
+TEST_F(WeaponShop, TheThirdAdUnlocksARifleEachAdIsSavedAndEquippingItArmsTheNextPlay) {
+    GunsSelection* shop = Open();
+    shop->NextPlayer();
+    EXPECT_EQ(shop->PlayerID, 1);
+    EXPECT_TRUE(shop->BuyButton->activeSelf());
+    shop->BuyPlayer();
+    EXPECT_TRUE(shop->NoCashDialouge->activeSelf()) << "100 coins do not buy a 600-coin rifle";
+    EXPECT_FALSE(Saved().carData[1].unlocked);
+    shop->NoCashOkButton();
+    for (int i = 0; i < 2; ++i) shop->BuyWeaponWithAds();
+    EXPECT_EQ(Saved().carData[1].watchedAds, 2) << "saved when counted";
+    Restart();
+    shop = Open();
+    shop->NextPlayer();
+    EXPECT_EQ(TextOf(shop->adWatched), "2");
+    shop->BuyWeaponWithAds();
+    EXPECT_TRUE(Saved().carData[1].unlocked);
+    EXPECT_TRUE(shop->selectButton->activeSelf());
+    shop->SelectPlayer();
+    EXPECT_EQ(Saved().equipedGun, 1);
+    for (int i = 0; i < 5; ++i) shop->NextPlayer();
+    EXPECT_EQ(shop->PlayerID, 4) << "the last rifle stays";
+    for (int i = 0; i < 6; ++i) shop->PrevsPlayer();
+    EXPECT_EQ(shop->PlayerID, 0);
+}
+
+TEST_F(WeaponShop, ACatalogueThatCannotBeReadIsRefusedWithOneLineNamingTheField) {
+    std::string good = R"({"Items":[)";
+    std::vector<Cars> cars;
+    const std::string table = R"([1,2,3,4])";
+    std::string car = "{\"AdsPrice\":3";
+    for (const char* t :
+         {"Damageupgrdes", "DamageUpgradeprice", "DamageUpgradeDiamond", "clipsizeupgrdes",
+          "ClipSizeUpgradeprice", "ClipSizeUpgradeDiamond", "AmmoPackupgrdes", "AmmoPackUpgradeprice",
+          "AmmoPackUpgradeDiamond", "ZoomLengthValues", "ZoomUpgradeprice", "ZoomUpgradeDiamond",
+          "StabilityUpgradeprice", "StabilityUpgradeDiamond", "RangeUpgradeprice", "RangeUpgradeDiamond",
+          "ReloadtimeUpgradeprice", "ReloadtimeUpgradeDiamond"})
+        car += std::string(",\"") + t + "\":" + table;
+    car += "}";
+    auto catalogue = [&](int n, const std::string& last) {
+        std::string s = R"({"Items":[)";
+        for (int i = 0; i < n; ++i) s += (i ? "," : "") + (i == n - 1 ? last : car);
+        return s + "]}";
+    };
+    EXPECT_TRUE(shop::ParseCatalogue(catalogue(5, car), "c.json", cars));
+    EXPECT_EQ(cars.size(), 5u);
+    std::string shortTable = car;
+    shortTable.replace(shortTable.find(table), table.size(), "[1,2,3]");
+    std::string wrongType = car;
+    wrongType.replace(wrongType.find(table), table.size(), "\"cheap\"");
+    std::string missing = car;
+    missing.replace(missing.find(",\"Damageupgrdes\""),
+                    std::string(",\"Damageupgrdes\":").size() + table.size(), "");
+    for (const std::string& bad : {catalogue(4, car), catalogue(5, shortTable), catalogue(5, wrongType),
+                                   catalogue(5, missing), std::string("{\"Items\":[")}) {
+        EXPECT_FALSE(shop::ParseCatalogue(bad, "c.json", cars)) << bad.substr(0, 60);
+        EXPECT_TRUE(cars.empty());
+    }
+}
+
+}  // namespace
+}  // namespace ls
