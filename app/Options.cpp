@@ -37,7 +37,9 @@ const char* UsageText() {
            "  --input FILE        play a scripted input file (JSON lines)\n"
            "  --ad-policy POLICY  how headless full-screen ads end: watch (default), close, close:SECONDS\n"
            "                      or fail (an input script's {\"ad\": ...} lines set single shows)\n"
-           "  --autoplay          let the bot play through the real input path\n"
+           "  --autoplay          let the bot play Campaign through the real input path; one line per\n"
+           "                      event and a summary; exit 1 when it could not win\n"
+           "  --level N           with --autoplay: play only Campaign level N (1 to 30)\n"
            "  --demo              the range demo: the rifle shoots each creature, and each step is printed\n"
            "                      (what a headless run without --frames or --input does)\n"
            "  --dump-state FILE   write every object, component and field as JSON at the end\n"
@@ -87,6 +89,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 error = "--frames needs a whole number of frames, 0 or more, not \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.level) || o.level < 1 || o.level > kLevels) {
+                error = "--level needs a Campaign level from 1 to " + std::to_string(kLevels) + ", not \"" +
+                        std::string(v) + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--dt") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.dt) || o.dt <= 0 || o.dt > 1) {
@@ -134,6 +143,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             error = "unknown option \"" + std::string(a) + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    // Two drivers of one play would fight over the same input.
+    if (o.autoplay && !o.inputFile.empty()) {
+        error = "--autoplay and --input both drive the play: choose one";
+        return std::nullopt;
+    }
+    if (o.level != 0 && !o.autoplay) {
+        error = "--level is for --autoplay";
+        return std::nullopt;
     }
     return o;
 }

@@ -7,6 +7,8 @@ namespace ls::app {
 
 // The longest side of a window or headless screen (and so of a screenshot).
 constexpr int kMaxScreenSide = 8192;
+// The Campaign's levels.
+constexpr int kLevels = 30;
 
 // The command line every run of the game understands.
 struct Options {
@@ -15,6 +17,7 @@ struct Options {
     bool listComponents = false;
     bool offline = false;
     bool autoplay = false;
+    int level = 0;      // --level: the one Campaign level the bot plays (0: from level 1 on)
     bool demo = false;  // the range demo; also what a headless run without --frames or --input plays
     bool fullscreen = false;
     bool mouseTouch = false;  // the left mouse button stands in for a finger

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/RangeDemo.h"
 #include "engine/audio/AudioSystem.h"
@@ -138,10 +139,13 @@ bool Prepare(Run& run, World& world, std::string& scene) {
     }
     // A script with a bad line is refused whole: its error names the file and the line.
     if (!run.opt.inputFile.empty() && !LoadInputScript(run.opt.inputFile, run.error)) return false;
-    // The range demo plays on the range (where the build has one), whatever scene the game opens with.
-    const bool demo = run.opt.demo || (run.headless && run.opt.frames < 0 && run.opt.inputFile.empty());
+    // The range demo plays on the range (where the build has one), whatever scene the game opens with; the
+    // bot plays the gameplay scene itself until it goes through the menus.
+    const bool demo = run.opt.demo ||
+                      (run.headless && run.opt.frames < 0 && run.opt.inputFile.empty() && !run.opt.autoplay);
     const BuildSettings& build = BuildSettings::Get();
     scene = !run.opt.scene.empty()             ? run.opt.scene
+            : run.opt.autoplay                 ? std::string("GameplayScene")
             : demo && build.Find("Range") >= 0 ? std::string("Range")
                                                : build.firstScene;
     if (scene.empty()) {
@@ -236,6 +240,14 @@ int main(int argc, char** argv) {
     std::string scene;
     if (!Prepare(run, world, scene)) return Fail(1, run.error);
 
+    if (opt.autoplay) {
+        int ran = 0;
+        const int code = app::RunAutoplay(world, opt, run.window.get(), ran, error);
+        std::printf("Ran %d frames (%.2f s of game time) in scene \"%s\".\n", ran, Time::time,
+                    world.activeSceneName().c_str());
+        if (!WriteOutputs(run, world)) return Fail(1, run.error);
+        return code == 0 ? 0 : Fail(code, error);
+    }
     const bool demo = opt.demo || (run.headless && opt.frames < 0 && opt.inputFile.empty());
     app::RangeDemo rangeDemo;
     if (demo && !rangeDemo.Begin(world, error))

@@ -35,6 +35,12 @@ expect 2 '--seed needs' --seed abc
 expect 2 '--scene needs a value' --scene
 expect 2 '--width needs' --width 0
 expect 1 "Scene 'Nowhere' couldn't be loaded" --scene Nowhere --frames 1
+# The bot's flags: one driver at a time, a Campaign level only with the bot and only 1-30.
+expect 2 '--autoplay and --input both drive' --autoplay --input "$TMP/none.jsonl"
+expect 2 '--level is for --autoplay' --level 3
+expect 2 '--level needs a Campaign level from 1 to 30' --autoplay --level 0
+expect 2 '--level needs a Campaign level from 1 to 30' --autoplay --level 31
+expect 1 'the scene has no gameplay to play' --autoplay --scene Range --frames 30
 expect 0 '' --frames 3 --dump-state "$TMP/state.json"
 grep -q '"objects"' "$TMP/state.json" || { echo "FAIL: no state dump written"; fail=1; }
 expect 1 'cannot write' --frames 1 --dump-state "$TMP/missing/dir/state.json"

@@ -1,0 +1,41 @@
+#include "game/bot/BallisticAim.h"
+
+#include <cmath>
+
+namespace ls {
+
+namespace {
+constexpr int kIterations = 8;
+constexpr float kRadToDeg = 57.29577951308232f;
+}  // namespace
+
+BallisticAim BallisticAim::Solve(const Vector3& eye, const Vector3& target, const Vector3& targetVelocity,
+                                 float speed, const Vector3& acceleration) {
+    BallisticAim a;
+    if (speed <= 0) return a;
+    // Fixed point on the flight time: the bullet covers the straight line to the aim point at its speed,
+    // and over that time the target moves on and the path sags by half the acceleration times t squared.
+    float t = (target - eye).magnitude() / speed;
+    for (int i = 0; i < kIterations; ++i) {
+        const Vector3 meet = target + targetVelocity * t;
+        a.aimPoint = meet - acceleration * (0.5f * t * t);
+        t = (a.aimPoint - eye).magnitude() / speed;
+    }
+    a.flightTime = t;
+    a.reachable = std::isfinite(t);
+    return a;
+}
+
+Vector2 YawPitch(const Vector3& d) {
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    return {std::atan2(d.x, d.z) * kRadToDeg, std::atan2(d.y, flat) * kRadToDeg};
+}
+
+float DeltaAngle(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
+}  // namespace ls

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/math/Math.h"
+
+namespace ls {
+
+// Where to point a rifle so its bullet meets a point: the muzzle speed, gravity and the wind's push (an
+// acceleration on the bullet, as the rifle's own trajectory prediction treats it) bend the path, so the
+// bot aims at a point offset against them.
+struct BallisticAim {
+    Vector3 aimPoint;      // the point to look at
+    float flightTime = 0;  // seconds from the muzzle to the target
+    bool reachable = false;
+
+    // `acceleration` is gravity plus wind; `target` moves at `targetVelocity` during the flight.
+    static BallisticAim Solve(const Vector3& eye, const Vector3& target, const Vector3& targetVelocity,
+                              float speed, const Vector3& acceleration);
+};
+
+// Yaw (about world up, positive to the right) and pitch (positive up) of a direction, in degrees.
+Vector2 YawPitch(const Vector3& direction);
+// The signed turn from `from` to `to` in degrees, in (-180, 180].
+float DeltaAngle(float from, float to);
+
+}  // namespace ls
