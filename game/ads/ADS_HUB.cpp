@@ -137,8 +137,10 @@ void ADS_HUB::RequestSmallBannerAd() {
 
 void ADS_HUB::AttachBanner() {
     std::shared_ptr<BannerView> banner = bannerView;
-    banner->OnBannerAdLoaded = OnMain<>(this, [banner](ADS_HUB&) {
-        Debug::Log("Banner view loaded an ad with response : " + banner->GetResponseInfo());
+    // The banner holds its handlers: a strong handle to itself there would keep it alive for good.
+    banner->OnBannerAdLoaded = OnMain<>(this, [weak = std::weak_ptr<BannerView>(banner)](ADS_HUB&) {
+        if (auto b = weak.lock())
+            Debug::Log("Banner view loaded an ad with response : " + b->GetResponseInfo());
     });
     banner->OnBannerAdLoadFailed = OnMain<AdError>(this, [](ADS_HUB&, AdError e) {
         Debug::LogError("Banner view failed to load an ad with error : " + e.ToString());

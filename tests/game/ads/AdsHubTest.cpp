@@ -230,9 +230,12 @@ TEST_F(AdsHub, ADuplicateDoesNothingAndTheKeptOneUnsubscribesWhenDestroyed) {
     EXPECT_EQ(ADS_HUB::instance.get(), hub_.get());
     EXPECT_EQ(static_cast<int>(LocalAdProvider::Calls().size()), calls) << "and started nothing";
     EXPECT_EQ(AppStateEventNotifier::subscriberCount(), 1);
+    std::weak_ptr<BannerView> banner = hub_->bannerView;
+    ASSERT_FALSE(banner.expired());
     Destroy(hub_->gameObject());
     Settle(1);
     EXPECT_EQ(AppStateEventNotifier::subscriberCount(), 0);
+    EXPECT_TRUE(banner.expired()) << "the banner's own handlers must not keep it alive";
 }
 
 TEST_F(AdsHub, OverlappingLoadsOfOneKindDestroyTheReplacedAd) {
