@@ -9,7 +9,10 @@
 #include "engine/core/JsonAsset.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/GameComplete.h"
 #include "game/gameplay/GameplayTestKit.h"
@@ -87,6 +90,31 @@ TEST_F(PlayEndToEndTest, CampaignLevelOneFromTheMissionPanelToTheResultScreen) {
     EXPECT_EQ(world.activeSceneName(), "GameOver");
     EXPECT_TRUE(ls::testing::HandedOverCompletion());
     EXPECT_FALSE(ls::testing::HandedOverFailure());
+}
+
+// Once the play runs, a click on the view is the game's (it locks the cursor for mouse look): the HUD's
+// pictures and texts (the pain overlay and the hit-direction pictures cover the whole screen) take no
+// pointer input; the pause button does.
+TEST_F(PlayEndToEndTest, TheHudTakesNoClickMeantForTheViewButThePauseButton) {
+    Load(true);
+    Frames(2);
+    PressOk();
+    Frames(3);
+    UISystem* ui = UISystem::Get();
+    ASSERT_TRUE(ui);
+    for (Vector2 p : {Vector2(640, 360), Vector2(300, 200), Vector2(1000, 500), Vector2(60, 660)}) {
+        Graphic* g = ui->Raycast(p);
+        EXPECT_EQ(g, nullptr) << "a click at " << p.x << ", " << p.y << " lands on "
+                              << (g ? g->gameObject()->name() : std::string("nothing"));
+    }
+    GameObject* pause = GameObject::Find("Pause");
+    ASSERT_TRUE(pause);
+    auto* rect = pause->GetComponent<RectTransform>();
+    ASSERT_TRUE(rect);
+    const Rect r = rect->screenRect();  // top-left origin; the pointer's is bottom left
+    Graphic* g = ui->Raycast(Vector2(r.x + r.width / 2, Screen::height() - (r.y + r.height / 2)));
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->gameObject() == pause || g->transform()->IsChildOf(pause->transform()));
 }
 
 // The real rifle, aimed at each head in turn: the first kill goes through the kill-shot camera and the
