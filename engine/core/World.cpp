@@ -357,48 +357,6 @@ bool World::HasInvoke(const Behaviour* b, std::string_view method, bool any) con
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Application state
-
-void World::SetMinimised(bool minimised) {
-    minimised_ = minimised;
-    UpdateApplicationState();
-}
-void World::SetWindowFocus(bool focused) {
-    windowFocused_ = focused;
-    UpdateApplicationState();
-}
-void World::SetCoveredByOverlay(bool covered) {
-    covered_ = covered;
-    UpdateApplicationState();
-}
-
-void World::UpdateApplicationState() {
-    const bool paused = minimised_ || covered_;
-    const bool focused = windowFocused_ && !covered_;
-    // Going away the focus goes first; coming back the pause ends first.
-    if (focused_ && !focused) DispatchApplicationHook(Hook::OnApplicationFocus, focused_ = false);
-    if (paused_ != paused) DispatchApplicationHook(Hook::OnApplicationPause, paused_ = paused);
-    if (!focused_ && focused) DispatchApplicationHook(Hook::OnApplicationFocus, focused_ = true);
-}
-
-void World::DispatchApplicationHook(Hook hook, bool value) {
-    // By index: a hook may create objects (they hear the next change) or destroy them (end of frame).
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* go = objects_[i].get();
-        if (go->dead_) continue;
-        for (size_t k = 0; k < go->components_.size(); ++k) {
-            auto* b = dynamic_cast<Behaviour*>(go->components_[k].get());
-            if (!b || !b->live_ || b->dead_ || !b->type_->Has(hook)) continue;
-            if (hook == Hook::OnApplicationPause)
-                b->OnApplicationPause(value);
-            else
-                b->OnApplicationFocus(value);
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------------
 // The frame
 
 void World::RunStarts() {
