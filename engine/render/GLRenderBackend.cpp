@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/GLDrawHelpers.h"
+#include "engine/render/GLPrograms.h"
 #include "engine/render/GLShaders.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -20,12 +22,6 @@
 namespace ls {
 
 namespace {
-constexpr int kColoredFloats = 9;  // position 3, uv 2, colour 4
-
-bool Blended(const Material& m) {
-    return m.transparent || m.queue() >= RenderQueue::Transparent - 500;
-}
-
 void SetVec4(GLint loc, const Color& c) {
     glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
@@ -44,32 +40,6 @@ std::shared_ptr<Texture2D> MakeParticleTexture() {
     return t;
 }
 }  // namespace
-
-struct GLRenderBackend::Programs {
-    struct Mesh {
-        GLuint id = 0;
-        GLint viewProj, texST, color, tex, lit, ambient, cameraPos, lightCount, lightPos, lightDir,
-            lightColor, fogMode, fogColor, fogParams, shadowMap, shadowLight, shadowSoft, shadowMatrix,
-            shadowTexel, skyTop, skyHorizon, water, wave;
-    } mesh;
-    struct Shadow {
-        GLuint id = 0;
-        GLint lightViewProj;
-    } shadow;
-    struct Sky {
-        GLuint id = 0;
-        GLint invViewProj, top, horizon, bottom, textured, tex, sunDir, sun, stars;
-    } sky;
-    struct Colored {
-        GLuint id = 0;
-        GLint viewProj, tex, color, cameraPos, fogMode, fogColor, fogParams;
-    } colored;
-
-    ~Programs() {
-        for (GLuint p : {mesh.id, shadow.id, sky.id, colored.id})
-            if (p) glDeleteProgram(p);
-    }
-};
 
 std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const GLBackendOptions& options,
                                                          std::string& error) {
@@ -321,68 +291,6 @@ void GLRenderBackend::BindTexture(const Texture2D* t) {
     glBindTexture(GL_TEXTURE_2D, cache_.TextureFor(t ? *t : *Texture2D::whiteTexture()));
 }
 
-void GLRenderBackend::ResizeShadowMap(int size) {
-    if (!shadowTex_) glGenTextures(1, &shadowTex_);
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    // Linear filtering of a comparing sampler blends four comparisons: the first step of soft edges.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float farthest[4] = {1, 1, 1, 1};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glActiveTexture(GL_TEXTURE0);
-    shadowSize_ = size;
-}
-
-bool GLRenderBackend::DrawShadowMap(const CameraView& view, int firstInstance) {
-    const ShadowView& sv = view.shadow;
-    if (!sv.light || sv.drawCalls.empty()) return false;
-    const int size = std::clamp(sv.mapSize, 16, 8192);
-    if (size != shadowSize_) ResizeShadowMap(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, size, size);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    // Open meshes (planes, quads) shade from either side.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(p_->shadow.id);
-    glUniformMatrix4fv(p_->shadow.lightViewProj, 1, GL_FALSE, sv.worldToShadow.m);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (const DrawCall& call : sv.drawCalls) {
-        if (!call.mesh) continue;
-        const gl::GpuMesh& gpu =
-            cache_.MeshFor(*call.mesh, OwnerOf(sv.items[call.first], call.mesh), instanceVbo_);
-        if (gpu.indexCount == 0) continue;
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        SetInstanceRange(firstInstance + call.first);
-        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, call.count);
-        ++stats_.drawCalls;
-        ++stats_.shadowCalls;
-    }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
-}
-
 void GLRenderBackend::SetInstanceRange(int firstInstance) {
     for (int c = 0; c < 4; ++c)
         glVertexAttribPointer(
@@ -584,71 +492,6 @@ void GLRenderBackend::DrawColored(const CameraView& view, const Material& materi
     ++stats_.drawCalls;
     stats_.triangles += vertices / 3;
     glBindVertexArray(0);
-}
-
-namespace {
-void PushVertex(std::vector<float>& out, const Vector3& p, float u, float v, const Color& c) {
-    const float f[kColoredFloats] = {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
-    out.insert(out.end(), f, f + kColoredFloats);
-}
-}  // namespace
-
-void GLRenderBackend::DrawLine(const CameraView& view, const DrawItem& item) {
-    const auto* line = static_cast<const LineRenderer*>(item.renderer);
-    const int n = line->positionCount();
-    if (n < 2) return;
-    colored_.clear();
-    const int segments = line->loop ? n : n - 1;
-    // A ribbon facing the camera: each point spreads across the line, half its width to either side.
-    auto side = [&](int i, float t) {
-        const Vector3 p = line->WorldPosition(i);
-        const Vector3 prev = line->WorldPosition(i > 0 ? i - 1 : (line->loop ? n - 1 : i));
-        const Vector3 next = line->WorldPosition(i < n - 1 ? i + 1 : (line->loop ? 0 : i));
-        Vector3 along = next - prev;
-        if (along.sqrMagnitude() < 1e-12f) along = Vector3::right();
-        Vector3 s = Vector3::Cross(along, view.position - p);
-        if (s.sqrMagnitude() < 1e-12f) s = Vector3::Cross(along, Vector3::up());
-        if (s.sqrMagnitude() < 1e-12f) s = Vector3::right();
-        return s.normalized() * (line->WidthAt(t) * 0.5f);
-    };
-    for (int s = 0; s < segments; ++s) {
-        const int a = s, b = (s + 1) % n;
-        const float ta = static_cast<float>(s) / segments, tb = static_cast<float>(s + 1) / segments;
-        const Vector3 pa = line->WorldPosition(a), pb = line->WorldPosition(b);
-        const Vector3 sa = side(a, ta), sb = side(b, tb);
-        const Color ca = line->ColorAt(ta), cb = line->ColorAt(tb);
-        PushVertex(colored_, pa - sa, ta, 0, ca);
-        PushVertex(colored_, pa + sa, ta, 1, ca);
-        PushVertex(colored_, pb + sb, tb, 1, cb);
-        PushVertex(colored_, pa - sa, ta, 0, ca);
-        PushVertex(colored_, pb + sb, tb, 1, cb);
-        PushVertex(colored_, pb - sb, tb, 0, cb);
-    }
-    const Material& mat = *item.material;
-    DrawColored(view, mat, mat.mainTexture.get(), !Blended(mat));
-}
-
-void GLRenderBackend::DrawParticles(const CameraView& view, const DrawItem& item) {
-    const auto* ps = static_cast<const ParticleSystem*>(item.renderer);
-    if (ps->particles().empty()) return;
-    colored_.clear();
-    // Billboards face the camera: its right and up axes in world space.
-    const Vector3 right(view.worldToCamera(0, 0), view.worldToCamera(0, 1), view.worldToCamera(0, 2));
-    const Vector3 up(view.worldToCamera(1, 0), view.worldToCamera(1, 1), view.worldToCamera(1, 2));
-    const bool local = !ps->worldSpace();
-    for (const Particle& p : ps->particles()) {
-        const Vector3 c = local ? item.localToWorld.MultiplyPoint3x4(p.position) : p.position;
-        const float h = p.size * 0.5f;
-        const Vector3 r = right * h, u = up * h;
-        PushVertex(colored_, c - r - u, 0, 0, p.color);
-        PushVertex(colored_, c + r - u, 1, 0, p.color);
-        PushVertex(colored_, c + r + u, 1, 1, p.color);
-        PushVertex(colored_, c - r - u, 0, 0, p.color);
-        PushVertex(colored_, c + r + u, 1, 1, p.color);
-        PushVertex(colored_, c - r + u, 0, 1, p.color);
-    }
-    const Material& mat = *item.material;
-    DrawColored(view, mat, mat.mainTexture ? mat.mainTexture.get() : particleTexture_.get(), false);
 }
 
 void GLRenderBackend::DrawScreen(const ScreenDrawList& list) {
