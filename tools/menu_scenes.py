@@ -82,10 +82,18 @@ def camera(color=(0.06, 0.09, 0.07, 1)):
                            {"type": "AudioListener"}]}
 
 
+# Each rifle's bullet template and rifle template, by rifle index: the objects a play copies, into which
+# the shop writes upgrades.
+TEMPLATES = {"bullet": ["templates/Bullet.json"] + ["templates/Bullet%d.json" % i for i in range(1, 5)],
+             "cars": [{"Gun": "templates/Rifle.json"}] + [{"Gun": "templates/Rifle%d.json" % i} for i in range(1, 5)]}
+
+
 def kept():
     # The progress holder and the ad manager: the first ones created are kept for the run, so any scene
-    # the game starts in has them.
-    return [{"name": "Progress", "components": [{"type": "SingleClass"}]},
+    # the game starts in has them. The run's holder also writes the saved upgrades into the templates.
+    return [{"name": "Progress", "components": [
+                {"type": "SingleClass"},
+                {"type": "SavedUpgrades", "jsonFile": "data/weapons.json", "data1": TEMPLATES}]},
             {"name": "Ads", "components": [{"type": "ADS_HUB"}]}]
 
 
@@ -342,9 +350,7 @@ def vehicleselection():
             "NoCashDialouge": "#noCash", "BuyButton": "#buy", "adsBuyButton": "#adsBuy",
             "adsBuyButtonFade": "#adFade", "LockImage": "#lock", "selectButton": "#select",
             "equipedButton": "#equipped",
-            "data1": {"bullet": ["templates/Bullet.json"] + ["templates/Bullet%d.json" % i for i in range(1, 5)],
-                      "cars": [{"Gun": "templates/Rifle.json"}] +
-                              [{"Gun": "templates/Rifle%d.json" % i} for i in range(1, 5)]},
+            "data1": TEMPLATES,
             "GunUpgradePannel": "#upgradePanel", "GunSelectionPannel": "#browse",
             "jsonFile": "data/weapons.json", "upgradeRows": row_fields, "catalogueError": "#catalogueError"}),
         canvas([
