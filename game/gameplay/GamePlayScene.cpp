@@ -23,6 +23,7 @@
 #include "game/menus/LevelsSelection.h"
 #include "game/menus/ModesSelection.h"
 #include "game/player/FPSInputControllerKit.h"
+#include "game/shop/ShopCatalogue.h"
 #include "game/state/GlobalKit.h"
 #include "game/state/SaveAndLoadManager.h"
 #include "game/state/SingleClass.h"
@@ -132,6 +133,8 @@ void GamePlayScene::ArmPlayer() {
         if (const SingleClass* holder = SingleClass::Instance.get()) gun = holder->data.equipedGun;
     if (gun < 0 || gun >= static_cast<int>(gunlist.size())) gun = 0;
     if (gunlist.empty()) return;
+    // The copy takes the saved upgrades, whether or not the shop was opened in this run.
+    shop::ApplySavedUpgrades(gunlist);
     selectedgun = gunlist[gun];
     const GameObject* original = selectedgun.get();
     if (!original) return;
