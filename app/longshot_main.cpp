@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,20 @@ bool HasSoundCard() {
     if (!cards || !std::getline(cards, line)) return false;
     return line.find("no soundcards") == std::string::npos;
 }
+// With LONGSHOT_STARTUP_TRACE set, one line per start-up phase on stderr with the milliseconds since
+// main began: what a cold start spends where.
+void StartupMark(const char* phase) {
+    static const bool on = [] {
+        const char* v = std::getenv("LONGSHOT_STARTUP_TRACE");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    static const auto t0 = std::chrono::steady_clock::now();
+    if (!on) return;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::fprintf(stderr, "longshot: startup %s at %.1f ms\n", phase, ms);
+}
+
 // What the phases of a run share.
 struct Run {
     const app::Options& opt;
@@ -146,9 +161,12 @@ bool Prepare(Run& run, World& world, std::string& scene) {
         }
         world.GetSubsystem<RenderSystem>()->SetBackend(std::move(gl));
     }
-    // Navigation bakes are kept in the data folder: a later load of the same level reads its bake back.
-    if (auto* nav = world.GetSubsystem<NavigationWorld>())
+    // The shipped scenes' bakes were made at build time; other bakes are kept in the data folder, so a
+    // later load of the same level reads its bake back.
+    if (auto* nav = world.GetSubsystem<NavigationWorld>()) {
+        nav->bakedFolder = LONGSHOT_BAKED_NAVIGATION_DIR;
         nav->cacheFolder = (DataFolder::persistentDataPath() / "navigation").string();
+    }
     // A headless run without a screenshot never looks at its frames: the renderers are not gathered.
     if (auto* null = world.GetSubsystem<RenderSystem>()->nullBackend()) null->SetRecording(false);
     if (!run.opt.adPolicy.empty()) {
@@ -202,6 +220,7 @@ int RunFrames(Run& run, World& world, app::RangeDemo* demo) {
         world.Frame(dt);
         if (replay) replay->AfterFrame(world);
         if (run.recorder) run.recorder->AfterFrame(world);
+        if (ran == 0) StartupMark("first frame drawn");
         if (run.window) dt = run.window->Pace();
         if (demoRunning && !demo->Step()) {
             demoRunning = false;
@@ -240,6 +259,7 @@ void QuietAudioLogs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupMark("main");
     std::string error;
     auto parsed = app::ParseOptions(argc, argv, error);
     if (!parsed) return Fail(2, error);
@@ -270,6 +290,7 @@ int main(int argc, char** argv) {
 
     Run run{opt};
     if (!OpenDisplay(run)) return Fail(1, run.error);
+    StartupMark(run.window ? "window open" : "headless");
     if (!opt.record.empty()) {
         run.recorder = std::make_unique<app::PlayRecorder>();
         if (!run.recorder->Open(opt, run.headless, StartScene(run), run.error)) return Fail(2, run.error);
@@ -278,8 +299,10 @@ int main(int argc, char** argv) {
     Application::SetHeadless(run.headless);
 
     World world(MakeWorldOptions(run));
+    StartupMark("world made");
     std::string scene;
     if (!Prepare(run, world, scene)) return Fail(1, run.error);
+    StartupMark("scene loaded");
 
     if (opt.autoplay) {
         int ran = 0;
