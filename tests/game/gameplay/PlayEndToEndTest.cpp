@@ -94,7 +94,7 @@ TEST_F(PlayEndToEndTest, CampaignLevelOneFromTheMissionPanelToTheResultScreenThr
     Load(true);
     EXPECT_EQ(Time::timeScale, 0);
     EXPECT_TRUE(game->IsPause);
-    ASSERT_EQ(Creatures().size(), 3u) << "only level 1's creatures are out";
+    ASSERT_EQ(Creatures().size(), 1u) << "only level 1's creature is out";
     Frames(2);
     ASSERT_TRUE(FPSInputControllerKit::instance && FPSInputControllerKit::instance->mygun);
     EXPECT_FALSE(FPSInputControllerKit::instance->mygun->showCrosshair) << "no crosshair over the panel";
@@ -109,7 +109,7 @@ TEST_F(PlayEndToEndTest, CampaignLevelOneFromTheMissionPanelToTheResultScreenThr
     EXPECT_TRUE(gun->showCrosshair) << "the play shows the crosshair, and the input controller keeps it";
     PlayUntil(bot, [&] { return world.activeSceneName() == "GameOver"; });
     EXPECT_EQ(world.activeSceneName(), "GameOver") << bot.why();
-    EXPECT_EQ(bot.kills(), 2);
+    EXPECT_EQ(bot.kills(), 1);
     EXPECT_GT(bot.shots(), 0);
     EXPECT_TRUE(ls::testing::HandedOverCompletion());
     EXPECT_FALSE(ls::testing::HandedOverFailure());
@@ -171,7 +171,8 @@ TEST_F(PlayEndToEndTest, TheViewTakesTheCursorForPlayAndThePauseButtonStaysClick
 // The real rifle, aimed at each head in turn: the first kill goes through the kill-shot camera and the
 // freeze, and the creatures after it, standing in the same level group, must still take their own hits.
 TEST_F(PlayEndToEndTest, TwoRifleKillsInARowThroughTheKillShotCamera) {
-    Load(true);
+    Holders(ModeType::Campaign, 14);  // two T-rex, 285 and 320 units out
+    Load(false);
     PressOk();
     Frames(1);
     Camera* cam = TakeOverPlayerView();
@@ -214,6 +215,7 @@ TEST_F(PlayEndToEndTest, SurvivalCompletesWaveOneThroughInput) {
     PlayUntil(bot, [&] { return Shown(game->uiContainer.survivalWaveCompletePanel); });
     ASSERT_TRUE(Shown(game->uiContainer.survivalWaveCompletePanel)) << bot.why();
     EXPECT_EQ(TextOf(game->uiContainer.wavesPanel), "Wave  1");
+    EXPECT_EQ(game->survivalMode.enemyGenerate, 3) << "wave 1 is 3 creatures";
     EXPECT_EQ(game->survivalMode.enemyKilled, 3);
     EXPECT_EQ(bot.kills(), 3);
     EXPECT_EQ(Time::timeScale, 0);
