@@ -124,6 +124,12 @@ bool RangeDemo::Step() {
             if (elapsed >= kSettleSeconds) NextTarget();
             break;
         case Phase::Aim:
+            // After a kill the kill-shot camera keeps the view for a while: the rifle, put away with the
+            // player's camera, refuses a shot until the view is back. The aim time counts from then.
+            if (!camera_->isActiveAndEnabled()) {
+                phaseStart_ = Time::time;
+                break;
+            }
             if (elapsed >= kAimSeconds) {
                 gun_->Shoot();
                 ++shots_;
