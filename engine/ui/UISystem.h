@@ -87,6 +87,7 @@ private:
     void Release(Pointer& p, int id, Vector2 screenDown, bool click);
     PointerEventData EventFor(const Pointer& p, int id) const;
 
+    World& world_;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> drawOrder_;
     std::vector<Selectable*> selectables_;
