@@ -239,4 +239,40 @@ TEST_F(NavBakeTest, BakesPastTheWorkCapAreRefusedWithOneLine) {
     }
 }
 
+// Bakes made ahead (the shipped scenes') are read first; a scene whose geometry changed since is baked
+// again into the cache folder, never into the folder of bakes made ahead.
+TEST_F(NavBakeTest, BakesMadeAheadAreReadWhileTheirGeometryHoldsAndNeverWritten) {
+    TempFolder ahead, cache;
+    NavMeshSource scene;
+    scene.AddQuad(-20, -20, 20, 20, 0);
+    scene.AddBox({0, 1, 0}, {2, 2, 10});
+    const NavMeshBuildSettings settings;
+    nav().cacheFolder = ahead.path.string();
+    ASSERT_TRUE(nav().Bake(scene, settings));
+    ASSERT_FALSE(nav().lastBake().fromCache);
+
+    nav().cacheFolder = cache.path.string();
+    nav().bakedFolder = ahead.path.string();
+    auto files = [](const TempFolder& f) {
+        return std::distance(std::filesystem::directory_iterator(f.path),
+                             std::filesystem::directory_iterator());
+    };
+    ASSERT_TRUE(nav().Bake(scene, settings));
+    EXPECT_TRUE(nav().lastBake().fromCache);
+    EXPECT_EQ(files(cache), 0);
+
+    // The wall moved by a tenth: the bake made ahead no longer fits and is left as it was.
+    NavMeshSource moved;
+    moved.AddQuad(-20, -20, 20, 20, 0);
+    moved.AddBox({0.1f, 1, 0}, {2, 2, 10});
+    LogCapture log;
+    ASSERT_TRUE(nav().Bake(moved, settings));
+    EXPECT_FALSE(nav().lastBake().fromCache);
+    EXPECT_EQ(files(ahead), 1);
+    EXPECT_EQ(files(cache), 1);
+    ASSERT_TRUE(nav().Bake(moved, settings));
+    EXPECT_TRUE(nav().lastBake().fromCache);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace
