@@ -17,6 +17,7 @@
 #include "game/gameplay/GameplayAnalytics.h"
 #include "game/gameplay/GameplayRules.h"
 #include "game/gameplay/IntroCutscene.h"
+#include "game/gameplay/LevelCheck.h"
 #include "game/gameplay/NPCPoolManager.h"
 #include "game/gameplay/ScoresManagerKit.h"
 #include "game/gameplay/TimerScript.h"
@@ -163,6 +164,11 @@ void GamePlayScene::SetUpCampaign() {
                         " is not in the level list of " + std::to_string(level.size()));
         return;
     }
+    if (const std::string fault = LevelFault(*current); !fault.empty()) {
+        levelInvalid_ = true;
+        Debug::LogError("GamePlayScene: Campaign level " + std::to_string(currentLevel()) + ": " + fault);
+        return;
+    }
     // Only the level being played has its objects on, whatever the scene left active.
     for (LevelsData& l : level)
         if (&l != current)
@@ -175,9 +181,6 @@ void GamePlayScene::SetUpCampaign() {
         if (TargetCountManager* counter = targetManager.get())
             counter->SetTarget(t.targetSprite, t.targetCount);
     }
-    if (current->targets.empty())
-        Debug::LogError("GamePlayScene: Campaign level " + std::to_string(currentLevel()) +
-                        " has no targets");
 }
 
 void GamePlayScene::Start() {
