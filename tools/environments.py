@@ -172,8 +172,8 @@ def tropical(x, z):
 
 # The caldera: its centre and its rim's radius.
 CALDERA_Z, CALDERA_RADIUS = 420.0, 760.0
-# Lava pools (x, z, radius) on the caldera floor beyond the field: pits with glowing lava, no water.
-VOLCANIC_LAVA_POOLS = [(430.0, 1000.0, 70.0), (-380.0, 930.0, 50.0), (40.0, 1180.0, 45.0)]
+# Lava pools (x, z, radius) on the caldera floor: pits of glowing lava (not water), kept out of the field.
+VOLCANIC_LAVA_POOLS = [(150.0, 420.0, 45.0), (-270.0, 320.0, 34.0), (330.0, 820.0, 60.0), (60.0, 1000.0, 50.0)]
 
 
 def volcanic(x, z):
@@ -216,13 +216,16 @@ _WATER_SHAPE_LEVELS = [None, None, TROPICAL_WATER_LEVEL, None, AFRICAN_WATER_LEV
 
 
 def wet(env, x, z):
-    """Whether (x, z) is in the water or on its banks (the river's channel, the water hole's hollow)."""
+    """Whether (x, z) is in the water or on its banks (the river's channel, the water hole's hollow), or in
+    a lava pit: no place for a creature."""
     name = ENVIRONMENTS[env_index(env)]
     if name == "Tropical":
         return abs(x - tropical_river_x(z)) < 46.0 and z > -150.0
     if name == "African":
         wx, wz, wr = AFRICAN_WATERHOLE
         return math.hypot(x - wx, z - wz) < wr * 1.3
+    if name == "Volcanic":
+        return any(math.hypot(x - px, z - pz) < pr * 1.3 for px, pz, pr in VOLCANIC_LAVA_POOLS)
     return False
 
 
@@ -650,17 +653,18 @@ LOOKS = [
          sun=([42, 210, 0], [1, 0.93, 0.78], 1.2),
          ground=[[0.8, 0.62, 0.4], [0.88, 0.72, 0.48], [0.92, 0.78, 0.54], [0.95, 0.84, 0.62]]),
     dict(sky=([0.01, 0.02, 0.07], [0.1, 0.13, 0.26], [0.03, 0.03, 0.05]), sunSize=3.5, stars=1.0,
-         ambient=[0.16, 0.19, 0.3], fog=[0.07, 0.09, 0.17], fogRange=(220, 1300),
-         sun=([28, 200, 0], [0.62, 0.72, 1.0], 0.6),
-         ground=[[0.45, 0.36, 0.3], [0.52, 0.42, 0.34], [0.47, 0.38, 0.34], [0.58, 0.5, 0.43]]),
+         ambient=[0.18, 0.21, 0.33], fog=[0.07, 0.09, 0.17], fogRange=(220, 1300),
+         sun=([28, 200, 0], [0.62, 0.72, 1.0], 0.7),
+         ground=[[0.5, 0.4, 0.33], [0.6, 0.48, 0.38], [0.52, 0.42, 0.37], [0.66, 0.56, 0.47]]),
     dict(sky=([0.2, 0.5, 0.86], [0.78, 0.9, 0.92], [0.3, 0.4, 0.3]), sunSize=2.5, stars=0,
          ambient=[0.34, 0.42, 0.36], fog=[0.72, 0.84, 0.82], fogRange=(160, 1150),
          sun=([55, 150, 0], [1, 0.97, 0.9], 1.1),
-         ground=[[0.42, 0.36, 0.24], [0.22, 0.46, 0.15], [0.16, 0.38, 0.12], [0.22, 0.34, 0.18]]),
+         ground=[[0.42, 0.36, 0.24], [0.27, 0.5, 0.17], [0.22, 0.46, 0.15], [0.18, 0.42, 0.13],
+                 [0.16, 0.38, 0.12], [0.2, 0.34, 0.17]]),
     dict(sky=([0.22, 0.16, 0.18], [0.72, 0.4, 0.24], [0.2, 0.12, 0.1]), sunSize=4.0, stars=0,
-         ambient=[0.36, 0.26, 0.22], fog=[0.46, 0.3, 0.24], fogRange=(140, 1050),
-         sun=([24, 190, 0], [1, 0.72, 0.5], 0.95),
-         ground=[[0.16, 0.14, 0.14], [0.25, 0.21, 0.19], [0.33, 0.26, 0.22], [0.22, 0.17, 0.16]]),
+         ambient=[0.44, 0.32, 0.27], fog=[0.46, 0.3, 0.24], fogRange=(160, 1100),
+         sun=([30, 125, 0], [1, 0.72, 0.5], 1.0),
+         ground=[[0.24, 0.2, 0.19], [0.34, 0.28, 0.25], [0.42, 0.33, 0.27], [0.3, 0.23, 0.21]]),
     dict(sky=([0.3, 0.55, 0.86], [0.96, 0.86, 0.66], [0.6, 0.5, 0.35]), sunSize=3.0, stars=0,
          ambient=[0.46, 0.42, 0.34], fog=[0.9, 0.82, 0.66], fogRange=(280, 1500),
          sun=([35, 150, 0], [1, 0.9, 0.7], 1.2),
@@ -704,7 +708,10 @@ def _lava(env):
         return []
     out = []
     for k, (x, z, r) in enumerate(VOLCANIC_LAVA_POOLS):
-        y = round(height_at(env, x, z) + 3.0, 2)
+        # Filled nearly to the brim: a pit seen from afar at a low angle hides what lies deep in it.
+        ring = [height_at(env, x + 1.2 * r * math.sin(a / 8.0 * math.pi), z + 1.2 * r * math.cos(a / 8.0 * math.pi))
+                for a in range(16)]
+        y = round(min(ring) - 0.8, 2)
         out.append({"name": "Lava %d" % (k + 1), "position": [x, y, z], "scale": [r / 5.0, 1, r / 5.0],
                     "components": [{"type": "MeshFilter", "mesh": "primitive:Plane"},
                                    {"type": "MeshRenderer", "materials": {"color": [1.0, 0.42, 0.08],
