@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,20 @@ bool HasSoundCard() {
     if (!cards || !std::getline(cards, line)) return false;
     return line.find("no soundcards") == std::string::npos;
 }
+// With LONGSHOT_STARTUP_TRACE set, one line per start-up phase on stderr with the milliseconds since
+// main began: what a cold start spends where.
+void StartupMark(const char* phase) {
+    static const bool on = [] {
+        const char* v = std::getenv("LONGSHOT_STARTUP_TRACE");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    static const auto t0 = std::chrono::steady_clock::now();
+    if (!on) return;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::fprintf(stderr, "longshot: startup %s at %.1f ms\n", phase, ms);
+}
+
 // What the phases of a run share.
 struct Run {
     const app::Options& opt;
@@ -127,9 +142,12 @@ bool Prepare(Run& run, World& world, std::string& scene) {
         }
         world.GetSubsystem<RenderSystem>()->SetBackend(std::move(gl));
     }
-    // Navigation bakes are kept in the data folder: a later load of the same level reads its bake back.
-    if (auto* nav = world.GetSubsystem<NavigationWorld>())
+    // The shipped scenes' bakes were made at build time; other bakes are kept in the data folder, so a
+    // later load of the same level reads its bake back.
+    if (auto* nav = world.GetSubsystem<NavigationWorld>()) {
+        nav->bakedFolder = LONGSHOT_BAKED_NAVIGATION_DIR;
         nav->cacheFolder = (DataFolder::persistentDataPath() / "navigation").string();
+    }
     // A headless run without a screenshot never looks at its frames: the renderers are not gathered.
     if (auto* null = world.GetSubsystem<RenderSystem>()->nullBackend()) null->SetRecording(false);
     if (!run.opt.adPolicy.empty()) {
@@ -174,6 +192,7 @@ int RunFrames(Run& run, World& world, app::RangeDemo* demo) {
     bool demoRunning = demo != nullptr;
     for (; (frames < 0 || ran < frames) && !world.quitRequested; ++ran) {
         world.Frame(dt);
+        if (ran == 0) StartupMark("first frame drawn");
         if (run.window) dt = run.window->Pace();
         if (demoRunning && !demo->Step()) {
             demoRunning = false;
@@ -212,6 +231,7 @@ void QuietAudioLogs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupMark("main");
     std::string error;
     auto parsed = app::ParseOptions(argc, argv, error);
     if (!parsed) return Fail(2, error);
@@ -233,12 +253,15 @@ int main(int argc, char** argv) {
 
     Run run{opt};
     if (!OpenDisplay(run)) return Fail(1, run.error);
+    StartupMark(run.window ? "window open" : "headless");
     Application::SetOffline(opt.offline);
     Application::SetHeadless(run.headless);
 
     World world(MakeWorldOptions(run));
+    StartupMark("world made");
     std::string scene;
     if (!Prepare(run, world, scene)) return Fail(1, run.error);
+    StartupMark("scene loaded");
 
     if (opt.autoplay) {
         int ran = 0;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/SaveCheck.h"
 #include "engine/core/Json.h"
 #include "engine/platform/FileIO.h"
 #include "game/state/GameDataJson.h"
@@ -16,7 +17,11 @@ namespace {
 constexpr const char* kHelp = R"(Usage:
   longshot-save dump FILE          print the save in FILE as JSON
   longshot-save write JSON FILE    write the record in the file JSON ("-" for standard input) to FILE
-  longshot-save check FILE         tell whether FILE is a readable save (exit 0) or not (exit 1)
+  longshot-save check FILE         tell whether FILE is a readable save (exit 0) or not (exit 1), and
+                                   list the values the game would repair when it loads it
+  longshot-save check --repair FILE
+                                   the same, and write those repairs into FILE, its original first
+                                   copied aside as FILE.before-repair (.2, .3, ... when taken)
   longshot-save --help
 
 The JSON is an object with GameData's field names; "carData" is an array of 5 objects with GunData's
@@ -27,6 +32,11 @@ the max...upgrade bounds 3, everything else 0, only rifle 0 unlocked); left-out 
 that rifle's new values. Refused: unknown fields, wrong types, negative numbers, numbers beyond 32 bits,
 levelsUnlocked outside 1-30, equipedGun outside 0-4, carData that is not exactly 5 objects.
 The file is replaced atomically, in the format the game reads and writes.
+
+`check` reports each value out of the game's range as "field: old -> new": levelsUnlocked into 1-30,
+equipedGun into 0-4 and onto an owned rifle (else 0), rifle 0 owned, the max...upgrade bounds into 0-3,
+every rifle's upgrade counters into 0 to one past their bound, and no negative coins, diamonds or ad
+counts. A save with nothing to repair is never rewritten.
 
 A bad file or bad JSON prints one line on standard error and exits with 1; a bad command line exits with 2.
 )";
@@ -72,15 +82,24 @@ int Dump(const std::string& file) {
     return 0;
 }
 
-int Check(const std::string& file) {
+int Check(const std::string& file, bool repair) {
+    ls::app::SaveCheckResult r;
     try {
-        ReadSave(file);
+        r = ls::app::CheckSave(file, repair);
     } catch (const std::system_error& e) {
-        return Fail(e.what());
-    } catch (const std::exception& e) {
-        return Fail(file + ": not a readable save: " + e.what());
+        return Fail(std::string("the repair was not written: ") + e.what());
     }
-    std::cout << file << ": readable save\n";
+    if (!r.readable) return Fail(r.error);
+    const std::string count =
+        std::to_string(r.repairs.size()) + (r.repairs.size() == 1 ? " value" : " values");
+    if (r.repairs.empty())
+        std::cout << file << ": readable save, nothing to repair\n";
+    else if (repair)
+        std::cout << file << ": readable save; repaired " << count << ", the original is kept as "
+                  << r.keptAs.string() << ":\n";
+    else
+        std::cout << file << ": readable save; the game would repair " << count << ":\n";
+    for (const std::string& line : r.repairs) std::cout << "  " << line << "\n";
     return 0;
 }
 
@@ -128,9 +147,14 @@ int main(int argc, char** argv) {
         std::cout << kHelp;
         return 0;
     }
-    if (command == "dump" || command == "check") {
-        if (args.size() != 2) return Usage(command + " takes one FILE");
-        return command == "dump" ? Dump(args[1]) : Check(args[1]);
+    if (command == "dump") {
+        if (args.size() != 2) return Usage("dump takes one FILE");
+        return Dump(args[1]);
+    }
+    if (command == "check") {
+        const bool repair = args.size() == 3 && args[1] == "--repair";
+        if (args.size() != 2 && !repair) return Usage("check takes [--repair] and one FILE");
+        return Check(args.back(), repair);
     }
     if (command == "write") {
         if (args.size() != 3) return Usage("write takes JSON and FILE");

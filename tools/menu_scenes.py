@@ -45,10 +45,13 @@ def call(target, comp, method, arg=None):
 
 
 def button(name, label, pos, size=(300, 84), calls=(), oid=None, color=BUTTON, anchor=(0.5, 0.5),
-           interactable=True, children=(), font=30, active=True):
+           interactable=True, children=(), font=30, active=True, cancel=False):
+    # A cancel button (back, no, cancel) is also pressed by Escape or the pad's B while it can be reached.
     b = {"type": "Button", "onClick": list(calls)}
     if not interactable:
         b["interactable"] = False
+    if cancel:
+        b["cancel"] = True
     kids = [text("Label", label, (0, 0), size, font)] + list(children)
     return ui(name, [rect(pos, size, anchor), {"type": "Image", "color": color}, b], kids, active=active, oid=oid)
 
@@ -65,8 +68,11 @@ def loading():
 
 
 def canvas(children):
+    # Menus are played with the keys and the pad as well: arrows or the d-pad move the focus, Enter or A
+    # presses, Escape or B goes back.
     return {"name": "Canvas", "layer": 5,
-            "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}, {"type": "RectTransform"}],
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "navigation": True},
+                           {"type": "RectTransform"}],
             "children": children}
 
 
@@ -76,10 +82,18 @@ def camera(color=(0.06, 0.09, 0.07, 1)):
                            {"type": "AudioListener"}]}
 
 
+# Each rifle's bullet template and rifle template, by rifle index: the objects a play copies, into which
+# the shop writes upgrades.
+TEMPLATES = {"bullet": ["templates/Bullet.json"] + ["templates/Bullet%d.json" % i for i in range(1, 5)],
+             "cars": [{"Gun": "templates/Rifle.json"}] + [{"Gun": "templates/Rifle%d.json" % i} for i in range(1, 5)]}
+
+
 def kept():
     # The progress holder and the ad manager: the first ones created are kept for the run, so any scene
-    # the game starts in has them.
-    return [{"name": "Progress", "components": [{"type": "SingleClass"}]},
+    # the game starts in has them. The run's holder also writes the saved upgrades into the templates.
+    return [{"name": "Progress", "components": [
+                {"type": "SingleClass"},
+                {"type": "SavedUpgrades", "jsonFile": "data/weapons.json", "data1": TEMPLATES}]},
             {"name": "Ads", "components": [{"type": "ADS_HUB"}]}]
 
 
@@ -115,7 +129,7 @@ def mainmenu():
     quit_panel = panel("Quit Panel", [
         text("Question", "Quit the game?", (0, 80), (800, 80), 40),
         button("Yes", "Yes", (-170, -60), calls=[call("ctl", M, "quit")]),
-        button("No", "No", (170, -60), calls=[call("ctl", M, "NoQuit")])], oid="quitPanel")
+        button("No", "No", (170, -60), calls=[call("ctl", M, "NoQuit")], cancel=True)], oid="quitPanel")
     return scene("Mainmenu", [
         controller("Main Menu", M, {
             "deviceInfo": "#deviceInfo", "coinsText": "#coins/Text", "diamondText": "#diamonds/Text",
@@ -136,7 +150,7 @@ def mainmenu():
             button("Graphics Low", "Graphics: low", (140, -280), (260, 80), [call("ctl", M, "SetGraphics", 1)], font=26),
             button("Graphics High", "Graphics: high", (420, -280), (260, 80), [call("ctl", M, "SetGraphics", 2)],
                    font=26),
-            button("Quit", "Quit", (-500, 40), (200, 72), [call("ctl", M, "QuitPanel")]),
+            button("Quit", "Quit", (-500, 40), (200, 72), [call("ctl", M, "QuitPanel")], cancel=True),
             button("Device", "Device", (-500, -60), (200, 72), [call("ctl", M, "SetQuality")], font=26),
             text("Device Info", "", (-500, -130), (300, 50), 24, oid="deviceInfo"),
             text("Play Hint", "Tap PLAY to start hunting", (0, 135), (700, 50), 28, oid="playHint", active=False,
@@ -161,7 +175,7 @@ def modeselection():
     select_panel = panel("Select Panel", [
         text("Description", "", (0, 90), (1000, 160), 30, oid="selectText"),
         button("Play", "PLAY", (-170, -120), calls=[call("ctl", M, "Select")]),
-        button("Cancel", "Cancel", (170, -120), calls=[call("ctl", M, "CancelSelect")])],
+        button("Cancel", "Cancel", (170, -120), calls=[call("ctl", M, "CancelSelect")], cancel=True)],
         oid="selectPanel")
     return scene("ModeSelection", [
         controller("Mode Selection", M, {
@@ -180,7 +194,7 @@ def modeselection():
                  [call("ctl", M, "HuntingModeShowRewardAd")], "hunter", "hunter", interactable=False),
             mode("Survival", "SURVIVAL", 380, [call("ctl", M, "SelectSurvivalMode")],
                  [call("ctl", M, "SurvivalModeShowRewardAd")], "survival", "survival", interactable=False),
-            button("Back", "Back", (-500, -290), (200, 80), [call("ctl", M, "BackBtn")]),
+            button("Back", "Back", (-500, -290), (200, 80), [call("ctl", M, "BackBtn")], cancel=True),
             text("Campaign Hint", "Start with the Campaign", (-380, 190), (500, 50), 28, oid="campaignHint",
                  active=False, color=[1, 0.85, 0.3, 1]),
             select_panel, loading()])])
@@ -206,7 +220,7 @@ def levelselection():
         canvas([
             text("Title", "Choose a level", (0, 260), (900, 80), 48),
             content,
-            button("Back", "Back", (-500, -290), (200, 80), [call("ctl", M, "back")]),
+            button("Back", "Back", (-500, -290), (200, 80), [call("ctl", M, "back")], cancel=True),
             text("Level Hint", "Tap level 1 to play", (0, -200), (600, 50), 28, oid="levelHint", active=False,
                  color=[1, 0.85, 0.3, 1]),
             loading()])])
@@ -241,7 +255,7 @@ def gameover():
             button("Next Level", "Next level", (-450, -280), (260, 84), [call("ctl", M, "NextLevel")], oid="next"),
             button("Restart", "Restart", (-150, -280), (260, 84), [call("ctl", M, "Restart")]),
             button("Shop", "Shop", (150, -280), (260, 84), [call("ctl", M, "VehicleSelection")]),
-            button("Main Menu", "Main menu", (450, -280), (260, 84), [call("ctl", M, "mainmenu")]),
+            button("Main Menu", "Main menu", (450, -280), (260, 84), [call("ctl", M, "mainmenu")], cancel=True),
             loading()])])
 
 
@@ -295,7 +309,7 @@ def vehicleselection():
             f["valueText"] = "#val%d/Text" % i
         row_fields.append(f)
     upgrade = panel("Upgrade Panel", rows + [
-        button("Done", "Done", (-500, -290), (200, 80), [call("ctl", M, "backtogunselection")])],
+        button("Done", "Done", (-500, -290), (200, 80), [call("ctl", M, "backtogunselection")], cancel=True)],
         oid="upgradePanel", color=[0.05, 0.07, 0.05, 0.9])
     browse = ui("Selection Panel", [rect(stretch=True)], [
         button("Previous", "<", (-540, 0), (110, 140), [call("ctl", M, "PrevsPlayer")], font=56),
@@ -319,10 +333,12 @@ def vehicleselection():
         button("Upgrade", "Upgrade", (60, -270), (320, 84), [call("ctl", M, "openGunUpdatepannel")], oid="upgrade",
                active=False)], oid="browse")
     no_cash = panel("No Cash", [text("Message", "Not enough coins or diamonds", (0, 60), (900, 80), 36),
-                                button("OK", "OK", (0, -80), calls=[call("ctl", M, "NoCashOkButton")])],
+                                button("OK", "OK", (0, -80), calls=[call("ctl", M, "NoCashOkButton")], cancel=True)],
                     oid="noCash", size=(900, 400))
     error = panel("Catalogue Error", [text("Message", "The shop is closed: its catalogue could not be read",
-                                           (0, 0), (1000, 80), 32)], oid="catalogueError")
+                                           (0, 0), (1000, 80), 32),
+                                      button("Back", "Back", (-540, -290), (180, 80), [call("ctl", M, "back")],
+                                             cancel=True)], oid="catalogueError")
     light = {"name": "Light", "rotation": [40, 30, 0],
              "components": [{"type": "Light", "lightType": "Directional", "intensity": 1.2}]}
     return scene("VehicleSelection", [light] + [preview(i, RIFLE_LOOKS[i][:3], RIFLE_LOOKS[i][3]) for i in range(5)] + [
@@ -334,9 +350,7 @@ def vehicleselection():
             "NoCashDialouge": "#noCash", "BuyButton": "#buy", "adsBuyButton": "#adsBuy",
             "adsBuyButtonFade": "#adFade", "LockImage": "#lock", "selectButton": "#select",
             "equipedButton": "#equipped",
-            "data1": {"bullet": ["templates/Bullet.json"] + ["templates/Bullet%d.json" % i for i in range(1, 5)],
-                      "cars": [{"Gun": "templates/Rifle.json"}] +
-                              [{"Gun": "templates/Rifle%d.json" % i} for i in range(1, 5)]},
+            "data1": TEMPLATES,
             "GunUpgradePannel": "#upgradePanel", "GunSelectionPannel": "#browse",
             "jsonFile": "data/weapons.json", "upgradeRows": row_fields, "catalogueError": "#catalogueError"}),
         canvas([
@@ -345,9 +359,9 @@ def vehicleselection():
             text("Coins Label", "Coins", (180, -95), (260, 40), 24, anchor=(0, 1), align="MiddleLeft"),
             text("Diamonds", "0", (440, -50), (260, 60), 32, oid="diamonds", anchor=(0, 1), align="MiddleLeft"),
             text("Diamonds Label", "Diamonds", (440, -95), (260, 40), 24, anchor=(0, 1), align="MiddleLeft"),
-            browse, upgrade,
-            button("Back", "Back", (-540, -290), (180, 80), [call("ctl", M, "back")]),
-            no_cash, error, loading()])])
+            browse,
+            button("Back", "Back", (-540, -290), (180, 80), [call("ctl", M, "back")], cancel=True),
+            upgrade, no_cash, error, loading()])])
 
 
 def main():

@@ -1,9 +1,14 @@
 #include "engine/core/Asset.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace ls {
 
@@ -50,14 +55,51 @@ std::string Assets::Label(const std::string& fullPath) {
 }
 
 bool Assets::ReadText(const std::string& relative, std::string& out, std::string& error) {
-    std::ifstream in(FullPath(relative), std::ios::binary);
-    if (!in) {
-        error = relative + ": cannot open file";
+    // Opened without blocking and checked before reading: a FIFO or device in place of a scene would
+    // otherwise wait for a writer forever, and a folder or a huge file is no text asset either.
+    const std::string full = FullPath(relative);
+    const std::string name = Label(full);  // errors name the file as under the asset folder
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = name + ": cannot open file (" + std::strerror(errno) + ")";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    struct stat st {};
+    std::string text;
+    std::string why;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxTextBytes) {
+        why = "the file is " + std::to_string(st.st_size) + " bytes, more than " +
+              std::to_string(kMaxTextBytes);
+    } else {
+        // Read to the end rather than trusting the size, but never past the cap.
+        text.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        for (;;) {
+            if (done == text.size()) {
+                if (text.size() > kMaxTextBytes) break;
+                text.resize(std::min<size_t>(kMaxTextBytes + 1, text.size() + 4096));
+            }
+            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = std::string("cannot read file (") + std::strerror(errno) + ")";
+                break;
+            }
+            if (n == 0) break;
+            done += static_cast<size_t>(n);
+        }
+        if (why.empty() && done > kMaxTextBytes)
+            why = "the file is more than " + std::to_string(kMaxTextBytes) + " bytes";
+        text.resize(done);
+    }
+    ::close(fd);
+    if (!why.empty()) {
+        error = name + ": " + why;
+        return false;
+    }
+    out = std::move(text);
     return true;
 }
 

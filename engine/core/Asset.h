@@ -26,6 +26,9 @@ public:
     static void SetRoot(std::string root);
     static std::string FullPath(const std::string& relative);
     static bool Exists(const std::string& relative);
+    // The whole of a regular file of at most kMaxTextBytes; a FIFO, device or folder is refused at once
+    // (never waited on), with one line in `error` naming the file.
+    static constexpr size_t kMaxTextBytes = 64u << 20;
     static bool ReadText(const std::string& relative, std::string& out, std::string& error);
     // A loader's full path back to the path under the asset folder, for error lines and names.
     static std::string Label(const std::string& fullPath);

@@ -35,7 +35,6 @@ void RegisterJsonLoader(FromJson fromJson) {
             const std::string label = Assets::Label(fullPath);
             std::string text;
             if (!Assets::ReadText(fullPath, text, error)) {
-                error = label + ": cannot open file";
                 return nullptr;
             }
             return ParseJsonAsset<T>(text, label, error, fromJson);

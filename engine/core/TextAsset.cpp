@@ -7,7 +7,6 @@ const bool kTextLoader = [] {
     Assets::RegisterLoader<TextAsset>([](const std::string& fullPath, std::string& error) {
         auto asset = std::make_shared<TextAsset>();
         if (!Assets::ReadText(fullPath, asset->text, error)) {
-            error = Assets::Label(fullPath) + ": cannot open file";
             return std::shared_ptr<TextAsset>();
         }
         return asset;

@@ -361,43 +361,75 @@ TileGrid ChooseTiles(const Input& in, int tileSize, rcConfig& cfg) {
     return g;
 }
 
+// A triangle's box on the ground (x and z) and the tiles it is rasterised into (borders included).
+struct TriangleSpan {
+    float lo[2], hi[2];
+    int x0, x1, z0, z1;
+};
+TriangleSpan SpanOf(const TileGrid& g, const rcConfig& cfg, const Input& in, int t) {
+    TriangleSpan r{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+                   {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()},
+                   0,
+                   0,
+                   0,
+                   0};
+    for (int k = 0; k < 3; ++k) {
+        const float* v = in.verts + 3 * in.tris[3 * t + k];
+        r.lo[0] = std::min(r.lo[0], v[0]);
+        r.hi[0] = std::max(r.hi[0], v[0]);
+        r.lo[1] = std::min(r.lo[1], v[2]);
+        r.hi[1] = std::max(r.hi[1], v[2]);
+    }
+    const float pad = static_cast<float>(cfg.borderSize + 1) * cfg.cs;
+    auto cell = [&](float v, float origin, int n) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / g.tileWorld)), 0, n - 1);
+    };
+    r.x0 = cell(r.lo[0] - pad, in.bmin[0], g.tilesX);
+    r.x1 = cell(r.hi[0] + pad, in.bmin[0], g.tilesX);
+    r.z0 = cell(r.lo[1] - pad, in.bmin[2], g.tilesZ);
+    r.z1 = cell(r.hi[1] + pad, in.bmin[2], g.tilesZ);
+    return r;
+}
+
+// The bake's work in cells, without visiting a tile: every cell of each tile a triangle reaches, and what
+// Recast's rasteriser walks for each triangle (its area on the ground and a cell per row and column, more
+// by the share a tile's border repeats). Stacked or overlapping ground counts once per triangle, as it is
+// rasterised once per triangle.
+double EstimateCells(const TileGrid& g, const rcConfig& cfg, const Input& in) {
+    const double side = cfg.width, repeat = side * side / (double(cfg.tileSize) * cfg.tileSize);
+    const double perCell = 1.0 / (double(cfg.cs) * cfg.cs);
+    double cells = 0, pairs = 0;
+    for (int t = 0; t < static_cast<int>(in.areas.size()); ++t) {
+        const TriangleSpan r = SpanOf(g, cfg, in, t);
+        const float* a = in.verts + 3 * in.tris[3 * t];
+        const float* b = in.verts + 3 * in.tris[3 * t + 1];
+        const float* c = in.verts + 3 * in.tris[3 * t + 2];
+        const double ground =
+            std::fabs(double(b[0] - a[0]) * (c[2] - a[2]) - double(c[0] - a[0]) * (b[2] - a[2])) / 2;
+        const double across = (double(r.hi[0]) - r.lo[0] + double(r.hi[1]) - r.lo[1]) / cfg.cs;
+        const double tiles = double(r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1);
+        cells += (ground * perCell + across + 1) * repeat + tiles;
+        pairs += tiles;
+    }
+    return cells + std::min(pairs, double(g.count())) * side * side;
+}
+
 // Triangles per tile, in two passes over a flat array.
 void AssignTriangles(const TileGrid& g, const rcConfig& cfg, Input& in) {
-    const float pad = static_cast<float>(cfg.borderSize + 1) * cfg.cs;
-    auto tileRange = [&](int t, int& x0, int& x1, int& z0, int& z1) {
-        float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-        float hi[2] = {-lo[0], -lo[1]};
-        for (int k = 0; k < 3; ++k) {
-            const float* v = in.verts + 3 * in.tris[3 * t + k];
-            lo[0] = std::min(lo[0], v[0]);
-            hi[0] = std::max(hi[0], v[0]);
-            lo[1] = std::min(lo[1], v[2]);
-            hi[1] = std::max(hi[1], v[2]);
-        }
-        auto cell = [&](float v, float origin, int n) {
-            return std::clamp(static_cast<int>(std::floor((v - origin) / g.tileWorld)), 0, n - 1);
-        };
-        x0 = cell(lo[0] - pad, in.bmin[0], g.tilesX);
-        x1 = cell(hi[0] + pad, in.bmin[0], g.tilesX);
-        z0 = cell(lo[1] - pad, in.bmin[2], g.tilesZ);
-        z1 = cell(hi[1] + pad, in.bmin[2], g.tilesZ);
-    };
     const int ntiles = g.count(), ntris = static_cast<int>(in.areas.size());
     in.tileStart.assign(ntiles + 1, 0);
     for (int t = 0; t < ntris; ++t) {
-        int x0, x1, z0, z1;
-        tileRange(t, x0, x1, z0, z1);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) ++in.tileStart[z * g.tilesX + x + 1];
+        const TriangleSpan r = SpanOf(g, cfg, in, t);
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x) ++in.tileStart[z * g.tilesX + x + 1];
     }
     for (int i = 0; i < ntiles; ++i) in.tileStart[i + 1] += in.tileStart[i];
     in.tileTris.resize(in.tileStart[ntiles]);
     std::vector<int> cursor(in.tileStart.begin(), in.tileStart.end() - 1);
     for (int t = 0; t < ntris; ++t) {
-        int x0, x1, z0, z1;
-        tileRange(t, x0, x1, z0, z1);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) in.tileTris[cursor[z * g.tilesX + x]++] = t;
+        const TriangleSpan r = SpanOf(g, cfg, in, t);
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x) in.tileTris[cursor[z * g.tilesX + x]++] = t;
     }
 }
 
@@ -472,6 +504,15 @@ NavMeshPtr NavMeshBaker::Bake(const NavMeshSource& src, const NavMeshBuildSettin
     const TileGrid grid = ChooseTiles(in, s.tileSize, cfg);
     stats.tilesX = grid.tilesX;
     stats.tilesZ = grid.tilesZ;
+    // FitCells bounds the area; this bounds the time, which stacked or overlapping ground would otherwise
+    // multiply (minutes for a hostile scene).
+    stats.cells = EstimateCells(grid, cfg, in);
+    if (stats.cells > NavMeshBaker::kMaxCells) {
+        Debug::LogError("The navigation bake would voxelise " + Num(float(stats.cells)) +
+                        " cells, more than " + Num(float(NavMeshBaker::kMaxCells)) +
+                        "; the scene has no navigation mesh");
+        return finish(nullptr);
+    }
     AssignTriangles(grid, cfg, in);
 
     dtNavMeshParams np{};

@@ -58,12 +58,16 @@ struct NavMeshBakeStats {
     int failedTiles = 0;
     bool fromCache = false;
     double seconds = 0;
+    double cells = 0;  // the bake's work: cells voxelised over every tile, once per triangle covering them
 };
 
 // Builds a tiled Detour mesh with Recast, one tile per worker thread at a time.
 class NavMeshBaker {
 public:
-    // Returns null when nothing in the source is walkable. `settings` should be sanitised.
+    // The most work one bake takes on (NavMeshBakeStats::cells); a larger one is refused with one line.
+    static constexpr double kMaxCells = double(1 << 27);
+    // Returns null when nothing in the source is walkable or the bake is too large. `settings` should be
+    // sanitised.
     static NavMeshPtr Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings,
                            NavMeshBakeStats* stats = nullptr);
 };

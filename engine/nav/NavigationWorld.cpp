@@ -129,34 +129,42 @@ bool NavigationWorld::Bake(const NavMeshSource& source, const NavMeshBuildSettin
     settings_ = settings;
     settings_.Sanitize();
     lastBake_ = {};
+    lastFingerprint_ = 0;
     if (source.indices.empty()) return Install(nullptr);
-    uint64_t fingerprint = 0;
-    std::string path;
-    if (!cacheFolder.empty()) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fingerprint = NavMeshCache::Fingerprint(source, settings_);
-        path = NavMeshCache::PathFor(cacheFolder, fingerprint);
-        std::string err;
-        if (NavMeshPtr cached = NavMeshCache::Load(path, fingerprint, err)) {
-            const dtNavMesh& m = *cached;
-            for (int i = 0; i < m.getMaxTiles(); ++i)
-                if (const dtMeshTile* t = m.getTile(i); t && t->header) {
-                    ++lastBake_.tilesBuilt;
-                    lastBake_.polygons += t->header->polyCount;
-                }
-            lastBake_.fromCache = true;
-            lastBake_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            return Install(std::move(cached));
-        }
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) Debug::Log(err + "; baking again");
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool cached = !bakedFolder.empty() || !cacheFolder.empty();
+    const uint64_t fingerprint = cached ? NavMeshCache::Fingerprint(source, settings_) : 0;
+    lastFingerprint_ = fingerprint;
+    NavMeshPtr mesh;
+    if (!bakedFolder.empty()) mesh = ReadBake(bakedFolder, fingerprint, "; looking further");
+    if (!mesh && !cacheFolder.empty()) mesh = ReadBake(cacheFolder, fingerprint, "; baking again");
+    if (mesh) {
+        for (int i = 0; i < mesh->getMaxTiles(); ++i)
+            if (const dtMeshTile* t = static_cast<const dtNavMesh&>(*mesh).getTile(i); t && t->header) {
+                ++lastBake_.tilesBuilt;
+                lastBake_.polygons += t->header->polyCount;
+            }
+        lastBake_.fromCache = true;
+        lastBake_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return Install(std::move(mesh));
     }
-    NavMeshPtr mesh = NavMeshBaker::Bake(source, settings_, &lastBake_);
-    if (mesh && !path.empty()) {
+    mesh = NavMeshBaker::Bake(source, settings_, &lastBake_);
+    if (mesh && !cacheFolder.empty()) {
         std::string err;
-        if (!NavMeshCache::Save(*mesh, fingerprint, path, err)) Debug::LogError(err);
+        if (!NavMeshCache::Save(*mesh, fingerprint, NavMeshCache::PathFor(cacheFolder, fingerprint), err))
+            Debug::LogError(err);
     }
     return Install(std::move(mesh));
+}
+
+NavMeshPtr NavigationWorld::ReadBake(const std::string& folder, uint64_t fingerprint, const char* fallback) {
+    const std::string path = NavMeshCache::PathFor(folder, fingerprint);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    std::string err;
+    NavMeshPtr mesh = NavMeshCache::Load(path, fingerprint, err);
+    if (!mesh) Debug::Log(err + fallback);
+    return mesh;
 }
 
 void NavigationWorld::Clear() {

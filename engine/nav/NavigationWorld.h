@@ -49,10 +49,15 @@ public:
     // When set, bakes are kept here and a bake of the same triangles and settings is read back instead
     // of baked again.
     std::string cacheFolder;
+    // When set, a folder of bakes made ahead (the shipped scenes'), looked in first and never written.
+    // Files are named by fingerprint, so one made from other geometry or settings is never taken.
+    std::string bakedFolder;
 
     bool hasMesh() const;
     const NavMeshBuildSettings& settings() const { return settings_; }
     const NavMeshBakeStats& lastBake() const { return lastBake_; }
+    // The fingerprint of the last mesh asked for, when a folder was set; else 0.
+    uint64_t lastFingerprint() const { return lastFingerprint_; }
     int agentCount() const { return static_cast<int>(agents_.size()); }
     // Agents the crowd holds before it must be rebuilt larger, and the agent radius it is made for.
     int crowdCapacity() const { return crowdCapacity_; }
@@ -82,6 +87,9 @@ public:
 
 private:
     bool Install(NavMeshPtr mesh);
+    // The bake of `fingerprint` in `folder`, or null; a file there that cannot be used is said in one
+    // line.
+    NavMeshPtr ReadBake(const std::string& folder, uint64_t fingerprint, const char* fallback);
     void RebuildCrowd(int capacity);
     void ReadCrowdSettings(const Json& settings);
     float LargestAgentRadius() const;
@@ -89,6 +97,7 @@ private:
     World& world_;
     NavMeshBuildSettings settings_;
     NavMeshBakeStats lastBake_;
+    uint64_t lastFingerprint_ = 0;
     NavMeshPtr mesh_;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;

@@ -109,16 +109,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     w->swapInterval_ = 1;
     SDL_StopTextInput();  // no on-screen keyboard or input method: keys are game controls
 
-    // One backend made now proves the context can draw; the first windowed world takes it.
+    // One backend made now proves the context can draw; the first windowed world takes it, so its
+    // shaders are compiled once.
     GLBackendOptions go;
     go.samples = options.samples;
-    auto probe = GLRenderBackend::Create(go, error);
-    if (!probe) {
+    Window* self = w.get();
+    go.present = [self] { self->Present(); };
+    w->spare_ = GLRenderBackend::Create(go, error);
+    if (!w->spare_) {
         error = "no OpenGL 3.3: " + error;
         return nullptr;
     }
-    w->glRenderer_ = probe->rendererName();
-    probe.reset();
+    w->glRenderer_ = w->spare_->rendererName();
 
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Debug::Log(std::string("no gamepad support: ") + SDL_GetError());
@@ -137,6 +139,7 @@ Window::~Window() {
         Installed() = nullptr;
     }
     input_.reset();
+    spare_.reset();  // its GL objects go while the context lives
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(Sdl(window_));
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -152,6 +155,7 @@ void Window::Install() {
         // The world set the screen from its options; a windowed world's screen is the drawable (full
         // screen, high DPI).
         UpdateDrawableSize();
+        if (spare_) return std::make_unique<WindowRenderBackend>(std::move(spare_), backend_);
         GLBackendOptions go;
         go.samples = options_.samples;
         go.present = [this] { Present(); };

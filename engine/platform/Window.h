@@ -74,6 +74,8 @@ private:
     int swapInterval_ = -1;
     int cursorShown_ = -1, sleepSetting_ = 0x7fffffff;
     double lastFrame_ = -1;
+    // The backend made when the window opened, until the first windowed world takes it.
+    std::unique_ptr<GLRenderBackend> spare_;
 };
 
 }  // namespace ls

@@ -6,6 +6,10 @@ void Button::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) onClick.Invoke();
 }
 
+void Button::OnSubmit() {
+    if (IsInteractable()) onClick.Invoke();
+}
+
 LS_COMPONENT(Button);
 
 }  // namespace ls

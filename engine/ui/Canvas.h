@@ -12,17 +12,21 @@ namespace ls {
 // Canvases draw in sortingOrder (then creation order), each of its objects in hierarchy order (children
 // over their parent, later siblings over earlier ones), before the immediate-mode pass. A canvas inside
 // another canvas is part of the outer one's tree.
+// With `navigation`, its controls can also be focused and pressed from the keyboard and a game pad (see
+// UISystem); canvases of a play leave it off, so the keys that steer the player never press a control.
 class Canvas final : public Behaviour {
 public:
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+    bool navigation = false;
 
     template <class B>
     static void Describe(B& b) {
         b.Field("referenceResolution", &Canvas::referenceResolution);
         b.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
         b.Field("sortingOrder", &Canvas::sortingOrder);
+        b.Field("navigation", &Canvas::navigation);
     }
 
     void OnEnable() override;

@@ -15,15 +15,16 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     pressCount_ = 0;
     hovered_ = false;
+    focused_ = false;
     if (Graphic* g = targetGraphic.get()) g->CrossFadeColor(Color::white());
     if (UISystem* ui = UISystem::Get()) ui->Unregister(this);
 }
 
 Color Selectable::stateColor() const {
-    Color c = !interactable     ? colors.disabledColor
-              : pressCount_ > 0 ? colors.pressedColor
-              : hovered_        ? colors.highlightedColor
-                                : colors.normalColor;
+    Color c = !interactable          ? colors.disabledColor
+              : pressCount_ > 0      ? colors.pressedColor
+              : hovered_ || focused_ ? colors.highlightedColor
+                                     : colors.normalColor;
     return c * colors.colorMultiplier;
 }
 

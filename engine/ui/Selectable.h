@@ -37,8 +37,8 @@ struct PointerEventData {
 
 // The base of controls: interactable, and tinting its target graphic (the graphic on its own object when
 // none is set) by state: disabled while not interactable, pressed while a pointer holds it, highlighted
-// while the mouse is over it, normal otherwise. Pointer input reaches a control through the graphic hit
-// under the pointer, on the control's object or a child of it.
+// while the mouse is over it or while it has the keyboard focus, normal otherwise. Pointer input reaches a
+// control through the graphic hit under the pointer, on the control's object or a child of it.
 class Selectable : public Behaviour {
 public:
     bool interactable = true;
@@ -59,7 +59,9 @@ public:
     // Interactable, enabled and active.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     bool isPressed() const { return pressCount_ > 0; }
-    bool isHighlighted() const { return hovered_; }
+    bool isHighlighted() const { return hovered_ || focused_; }
+    // Holds the keyboard and game-pad focus, shown on screen (see UISystem).
+    bool isFocused() const { return focused_; }
     // The tint of the current state.
     Color stateColor() const;
 
@@ -69,6 +71,10 @@ public:
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
+    // Enter or the pad's A while focused (and Escape or B for a control that answers Cancel).
+    virtual void OnSubmit() {}
+    // Whether Escape or the pad's B presses this control while it can be reached.
+    virtual bool answersCancel() const { return false; }
     // Once per frame before layout: controls that move parts of themselves (a slider's fill) do it here.
     virtual void UpdateVisuals() {}
 
@@ -76,6 +82,7 @@ private:
     friend class UISystem;
     int pressCount_ = 0;
     bool hovered_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace ls

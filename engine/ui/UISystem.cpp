@@ -140,15 +140,20 @@ void UISystem::Walk(Transform* t, const Rect& parentLocal, const Affine& m, floa
     for (Transform* child : t->children()) Walk(child, local, mine, scale, screenH, false);
 }
 
-Graphic* UISystem::HitTest(Vector2 p) const {
+int UISystem::HitIndex(Vector2 p) const {
     for (size_t i = elements_.size(); i-- > 0;) {
         const Element& e = elements_[i];
         Graphic* g = e.handle.get();
         if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || g->gameObject()->layer() != LayerMask::kUI)
             continue;
-        if (Inside(e.screen, p)) return g;
+        if (Inside(e.screen, p)) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
+}
+
+Graphic* UISystem::HitTest(Vector2 p) const {
+    const int i = HitIndex(p);
+    return i < 0 ? nullptr : elements_[i].handle.get();
 }
 
 Selectable* UISystem::currentSelected() const {
@@ -184,6 +189,9 @@ void UISystem::Press(Pointer& p, int id, Vector2 at) {
     p.pressed.reset(s);
     if (!s) return;
     selected_.reset(s);
+    // A pointer takes over from the keys: the focus follows the press, unshown.
+    SetFocus(nullptr);
+    focus_.reset(s);
     ++s->pressCount_;
     s->OnPointerDown(EventFor(p, id));
 }
@@ -208,6 +216,11 @@ void UISystem::Release(Pointer& p, int id, Vector2 at, bool click) {
 }
 
 void UISystem::BeginFrame() {
+    RoutePointers();
+    Navigate();
+}
+
+void UISystem::RoutePointers() {
     const int touches = Input::touchCount();
     const bool mouseActive = Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) ||
                              Input::GetMouseButtonUp(0) || Input::mousePositionDelta().x != 0 ||
@@ -280,6 +293,7 @@ void UISystem::BeginGUI() {
     Layout();
     list_.Clear();
     for (const Element& e : elements_) e.graphic->Draw(list_, e.screen, e.scale);
+    DrawFocus();
     list_.Finish();
 }
 

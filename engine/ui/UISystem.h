@@ -24,6 +24,14 @@ struct PointerEventData;
 // graphic on the UI layer under the pointer and from it to the first enabled control on that object or
 // above it; moving while held drags that control; the release (Ended) over the same control clicks it; a
 // canceled touch releases without a click. An element on top without a control swallows the press.
+// On canvases with `navigation`, the keyboard and the game pad reach the controls too (UINavigation.cpp):
+// the arrow keys and the d-pad move a focus to the nearest control in their direction, Tab and Shift+Tab
+// step through the controls in reading order, Enter (or the pad's A) submits the focused control, and
+// Escape (or B) presses the topmost `cancel` button. Only controls a tap could reach take part:
+// interactable, and topmost at their centre, so while a dialog covers a screen only its controls do. The
+// focus shows from the first such key to the next pointer press, as an outline over its control; when
+// its control can no longer be reached (a dialog opened over it), it moves to the first that can, and
+// back once the dialog has closed.
 // Before the immediate-mode pass it lays every canvas out and records its drawing, which the pass's
 // service hands to the renderer ahead of its own commands.
 class UISystem final : public Subsystem {
@@ -53,6 +61,15 @@ public:
     Selectable* currentSelected() const;
     // The drawing of the canvases in the last frame, in drawing order.
     const ScreenDrawList& drawList() const { return list_; }
+
+    // The control holding the keyboard and game-pad focus (null when none), and whether it is shown.
+    Selectable* focused() const;
+    bool focusShown() const { return focusShown_; }
+    // Moves the focus to a control and shows it (null hides it).
+    void SetFocus(Selectable* s);
+    // The outline drawn around the focused control: colour, and width in canvas units.
+    Color focusColor{1, 0.8f, 0.15f, 1};
+    float focusOutline = 5;
 
 private:
     struct Element {
@@ -86,6 +103,23 @@ private:
     void Drag(Pointer& p, int id, Vector2 screenDown);
     void Release(Pointer& p, int id, Vector2 screenDown, bool click);
     PointerEventData EventFor(const Pointer& p, int id) const;
+    void RoutePointers();
+    int HitIndex(Vector2 screenDown) const;
+
+    // Keyboard and game-pad navigation (UINavigation.cpp).
+    struct Reachable {
+        Selectable* control;
+        Rect screen;
+        int depth;  // index of its topmost graphic in the drawing: higher is on top
+    };
+    void Navigate();
+    void GatherReachable();
+    const Reachable* FindReachable(const Selectable* s) const;
+    Selectable* FirstReachable() const;
+    Selectable* Step(Vector2 direction) const;
+    Selectable* Tab(bool backwards) const;
+    Selectable* TopmostCancel() const;
+    void DrawFocus();
 
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> drawOrder_;
@@ -98,6 +132,10 @@ private:
     std::array<int, 16> fingerIds_{};
     Ref<Selectable> hovered_;
     Ref<Selectable> selected_;
+    Ref<Selectable> focus_;
+    Ref<Selectable> covered_;  // the focus a dialog took over, given back when it closes
+    bool focusShown_ = false;
+    std::vector<Reachable> reachable_;
 };
 
 }  // namespace ls

@@ -36,7 +36,9 @@ struct LevelEnvironment {
 // the level table. -1 when a Campaign level has no entry.
 int EnvironmentIndexFor(ModeType mode, int currentLevel, const std::vector<LevelEnvironment>& levels);
 
-// Picks the gameplay scene's sky, ambient light, fog and terrain for the mode and level.
+// Picks the gameplay scene's sky, ambient light, fog and terrain for the mode and level. The terrain
+// template brings the ground, its props, water and its own sun (which puts out the scene's other
+// directional lights); the navigation mesh is baked again over the new ground.
 class EnvironmentSetting : public Behaviour {
 public:
     struct Environment {
@@ -62,12 +64,19 @@ public:
     void Start() override;
     void SetEnvironment(int index);
 
+    // The terrain copy of the environment applied last; null before one is applied.
+    GameObject* terrain() const { return terrain_.get(); }
+
     template <class B>
     static void Describe(B& b) {
         b.Field("environment", &EnvironmentSetting::environment);
         b.Field("levelEnvironment", &EnvironmentSetting::levelEnvironment);
         b.Method("SetEnvironment", &EnvironmentSetting::SetEnvironment);
     }
+
+private:
+    void UseOwnSun(GameObject* copy) const;
+    Ref<GameObject> terrain_;
 };
 
 }  // namespace ls

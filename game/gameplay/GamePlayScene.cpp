@@ -17,12 +17,14 @@
 #include "game/gameplay/GameplayAnalytics.h"
 #include "game/gameplay/GameplayRules.h"
 #include "game/gameplay/IntroCutscene.h"
+#include "game/gameplay/LevelCheck.h"
 #include "game/gameplay/NPCPoolManager.h"
 #include "game/gameplay/ScoresManagerKit.h"
 #include "game/gameplay/TimerScript.h"
 #include "game/menus/LevelsSelection.h"
 #include "game/menus/ModesSelection.h"
 #include "game/player/FPSInputControllerKit.h"
+#include "game/shop/ShopCatalogue.h"
 #include "game/state/GlobalKit.h"
 #include "game/state/SaveAndLoadManager.h"
 #include "game/state/SingleClass.h"
@@ -132,6 +134,8 @@ void GamePlayScene::ArmPlayer() {
         if (const SingleClass* holder = SingleClass::Instance.get()) gun = holder->data.equipedGun;
     if (gun < 0 || gun >= static_cast<int>(gunlist.size())) gun = 0;
     if (gunlist.empty()) return;
+    // The copy takes the saved upgrades, whether or not the shop was opened in this run.
+    shop::ApplySavedUpgrades(gunlist);
     selectedgun = gunlist[gun];
     const GameObject* original = selectedgun.get();
     if (!original) return;
@@ -160,6 +164,11 @@ void GamePlayScene::SetUpCampaign() {
                         " is not in the level list of " + std::to_string(level.size()));
         return;
     }
+    if (const std::string fault = LevelFault(*current); !fault.empty()) {
+        levelInvalid_ = true;
+        Debug::LogError("GamePlayScene: Campaign level " + std::to_string(currentLevel()) + ": " + fault);
+        return;
+    }
     // Only the level being played has its objects on, whatever the scene left active.
     for (LevelsData& l : level)
         if (&l != current)
@@ -172,9 +181,6 @@ void GamePlayScene::SetUpCampaign() {
         if (TargetCountManager* counter = targetManager.get())
             counter->SetTarget(t.targetSprite, t.targetCount);
     }
-    if (current->targets.empty())
-        Debug::LogError("GamePlayScene: Campaign level " + std::to_string(currentLevel()) +
-                        " has no targets");
 }
 
 void GamePlayScene::Start() {

@@ -1,7 +1,10 @@
 #include "game/shop/ShopCatalogue.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TextAsset.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/state/SingleClass.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/GunKit.h"
 
@@ -125,6 +128,26 @@ void ApplySavedUpgrades(const std::vector<Cars>& catalogue, const test& template
             const int k = d.carData[i].*a.counter;
             if (k > 0) WriteUpgrade(a, catalogue[i], k - 1, templates, static_cast<int>(i));
         }
+}
+
+void ApplySavedUpgrades(const std::vector<Ref<GameObject>>& rifles) {
+    const SingleClass* holder = SingleClass::Instance.get();
+    if (!holder || rifles.empty()) return;
+    std::string error;
+    const auto text = Assets::Load<TextAsset>(kCatalogueAsset, error);
+    std::vector<Cars> catalogue;
+    if (!text) {
+        Debug::LogError(std::string(kCatalogueAsset) + ": " + error);
+        return;
+    }
+    if (!ParseCatalogue(text->text, kCatalogueAsset, catalogue)) return;
+    test templates;
+    for (const Ref<GameObject>& rifle : rifles) {
+        const GunKit* gun = rifle ? rifle->GetComponentInChildren<GunKit>(true) : nullptr;
+        templates.cars.push_back({rifle});
+        templates.bullet.push_back(gun ? gun->Bullets : Ref<GameObject>());
+    }
+    ApplySavedUpgrades(catalogue, templates, holder->data);
 }
 
 }  // namespace shop

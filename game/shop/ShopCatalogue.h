@@ -41,5 +41,11 @@ void WriteUpgrade(const UpgradeAttribute& a, const Cars& car, int k, const test&
 // Every upgrade the record holds, written into the templates again (they start from their files each run).
 void ApplySavedUpgrades(const std::vector<Cars>& catalogue, const test& templates, const GameData& d);
 
+// The shipped catalogue, for the plays that set up their rifles without the shop.
+inline constexpr const char* kCatalogueAsset = "data/weapons.json";
+// A play's rifle templates by rifle index, and the bullet templates they fire, given the holder's saved
+// upgrades from the shipped catalogue; nothing without a holder or a readable catalogue.
+void ApplySavedUpgrades(const std::vector<Ref<GameObject>>& rifles);
+
 }  // namespace shop
 }  // namespace ls

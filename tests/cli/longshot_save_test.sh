@@ -28,7 +28,28 @@ for pair in default:default changed:changed other-library:changed; do
     "$TOOL" write "$WORK/$from.json" "$WORK/$from.bin" || fail "write $from"
     cmp -s "$WORK/$from.bin" "$FIXTURES/gamedata-$to.bin" || fail "dump+write of $from differs from $to"
 done
-"$TOOL" check "$FIXTURES/gamedata-changed.bin" >/dev/null || fail "check of a good save"
+"$TOOL" check "$FIXTURES/gamedata-default.bin" | grep -qF "nothing to repair" || fail "check of a sound save"
+"$TOOL" check "$FIXTURES/gamedata-changed.bin" >/dev/null || fail "check of a readable save out of range"
+
+# A save out of range (levelsUnlocked 99, which `write` refuses) is readable; check lists the repair and
+# --repair writes it, keeping the original beside it.
+python3 - "$FIXTURES/gamedata-default.bin" "$WORK/range.bin" <<'PY'
+import sys
+b = open(sys.argv[1], "rb").read()
+i = b.index(bytes([100, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0]))  # balance 100, Diamonds 1, levelsUnlocked 1
+open(sys.argv[2], "wb").write(b[:i + 8] + bytes([99, 0, 0, 0]) + b[i + 12:])
+PY
+cp "$WORK/range.bin" "$WORK/range-original.bin"
+"$TOOL" check "$WORK/range.bin" >"$WORK/out" || fail "check of a save out of range"
+grep -qF "the game would repair 1 value" "$WORK/out" && grep -qF "levelsUnlocked: 99 -> 30" "$WORK/out" ||
+    fail "check does not report the repair: $(cat "$WORK/out")"
+cmp -s "$WORK/range.bin" "$WORK/range-original.bin" || fail "check without --repair changed the file"
+"$TOOL" check --repair "$WORK/range.bin" | grep -qF "kept as $WORK/range.bin.before-repair" ||
+    fail "check --repair does not say where the original is"
+cmp -s "$WORK/range.bin.before-repair" "$WORK/range-original.bin" || fail "the kept original differs"
+"$TOOL" dump "$WORK/range.bin" | grep -qF '"levelsUnlocked": 30' || fail "the repaired save is not repaired"
+"$TOOL" check --frobnicate "$WORK/range.bin" 2>/dev/null
+[ $? -eq 2 ] || fail "check with an unknown flag should exit 2"
 
 # Left-out fields take a new record's values.
 echo '{"balance": 5000, "carData": [{}, {"unlocked": true}, {}, {}, {}]}' | "$TOOL" write - "$WORK/partial.bin" ||

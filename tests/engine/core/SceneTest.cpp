@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Debug.h"
@@ -343,4 +347,38 @@ TEST_F(SceneTest, OutOfRangeNumbersAndDeepTreesAreRefused) {
         << err;
     EXPECT_EQ(GameObject::Find("A")->GetComponent<Holder>()->rounds, 2147483647);
     ASSERT_TRUE(world.LoadSceneDocument(Json::parse(nested(256)), "case.json", err)) << err;
+}
+
+// A scene, template or text file that is a FIFO, a folder or too large is refused at once with one line
+// naming the file: a plain open of a FIFO would wait for a writer forever.
+TEST_F(SceneTest, HostileFilesAreRefusedWithoutWaiting) {
+    const std::string dir = ::testing::TempDir() + "hostile_scene_files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/folder.json");
+    const std::string fifo = dir + "/fifo.json", big = dir + "/big.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, Assets::kMaxTextBytes + 1);  // sparse: nothing is written
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "not a regular file"},
+        {dir + "/folder.json", "not a regular file"},
+        {big, "the file is 67108865 bytes, more than 67108864"},
+        {dir + "/none.json", "cannot open file"},
+    };
+    for (const auto& [path, says] : cases) {
+        std::string err;
+        EXPECT_FALSE(world.LoadSceneNow(path, err)) << path;
+        EXPECT_EQ(err,
+                  path + ": " + says + (says == "cannot open file" ? " (No such file or directory)" : ""));
+        err.clear();
+        EXPECT_EQ(world.LoadTemplate(path, err), nullptr) << path;
+        EXPECT_NE(err.find(path + ": " + says), std::string::npos) << err;
+        const std::string scene =
+            R"({"objects": [{"name": "A", "components": [{"type": "Holder", "notes": ")" + path + R"("}]}]})";
+        err.clear();
+        EXPECT_FALSE(world.LoadSceneDocument(Json::parse(scene), "case.json", err)) << path;
+        EXPECT_NE(err.find("/A: Holder.notes: " + path + ": " + says), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -200,4 +200,79 @@ TEST_F(NavBakeTest, CachedBakesWithAGoodChecksumButBadContentsAreBakedAgain) {
     }
 }
 
+// The bake's work is capped, not only its area: stacked ground multiplies the rasteriser's work and a vast
+// fine area, coarsened to the largest grid, still fills it. Hand-worked with the default settings (cells
+// of 0.3, tiles of 128 cells with a border of 5, so 138 x 138 per tile): a 1000 x 1000 ground is 27 x 27
+// tiles (13,883,076 cells) and each copy's two triangles rasterise 12,931,940 cells, so nine stacked
+// copies come to 130,270,536 cells, under the cap of 2^27 (134,217,728), and ten to 143,202,476.
+TEST_F(NavBakeTest, BakesPastTheWorkCapAreRefusedWithOneLine) {
+    auto stacked = [](int copies, float size) {
+        NavMeshSource s;
+        for (int i = 0; i < copies; ++i) s.AddQuad(0, 0, size, size, 0.001f * static_cast<float>(i));
+        return s;
+    };
+    struct Case {
+        const char* what;
+        NavMeshSource source;
+        bool bakes;
+    };
+    const Case cases[] = {
+        {"nine stacked grounds", stacked(9, 1000), true},
+        {"ten stacked grounds", stacked(10, 1000), false},
+        {"a thousand stacked grounds", stacked(1000, 1000), false},
+        {"20000 x 20000 at cells of 0.3", stacked(1, 20000), false},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        NavMeshBakeStats stats;
+        NavMeshPtr mesh = NavMeshBaker::Bake(c.source, NavMeshBuildSettings{}, &stats);
+        EXPECT_EQ(mesh != nullptr, c.bakes) << c.what;
+        if (c.bakes) {
+            EXPECT_NEAR(stats.cells, 130270536.0, 130270536.0 * 1e-3) << c.what;
+            EXPECT_EQ(log.ErrorCount(), 0) << c.what;
+            continue;
+        }
+        EXPECT_GT(stats.cells, NavMeshBaker::kMaxCells) << c.what;
+        EXPECT_EQ(stats.tilesBuilt, 0) << c.what;
+        EXPECT_EQ(log.ErrorCount(), 1) << c.what;
+        EXPECT_EQ(log.Count("more than 1.34218e+08; the scene has no navigation mesh"), 1) << c.what;
+    }
+}
+
+// Bakes made ahead (the shipped scenes') are read first; a scene whose geometry changed since is baked
+// again into the cache folder, never into the folder of bakes made ahead.
+TEST_F(NavBakeTest, BakesMadeAheadAreReadWhileTheirGeometryHoldsAndNeverWritten) {
+    TempFolder ahead, cache;
+    NavMeshSource scene;
+    scene.AddQuad(-20, -20, 20, 20, 0);
+    scene.AddBox({0, 1, 0}, {2, 2, 10});
+    const NavMeshBuildSettings settings;
+    nav().cacheFolder = ahead.path.string();
+    ASSERT_TRUE(nav().Bake(scene, settings));
+    ASSERT_FALSE(nav().lastBake().fromCache);
+
+    nav().cacheFolder = cache.path.string();
+    nav().bakedFolder = ahead.path.string();
+    auto files = [](const TempFolder& f) {
+        return std::distance(std::filesystem::directory_iterator(f.path),
+                             std::filesystem::directory_iterator());
+    };
+    ASSERT_TRUE(nav().Bake(scene, settings));
+    EXPECT_TRUE(nav().lastBake().fromCache);
+    EXPECT_EQ(files(cache), 0);
+
+    // The wall moved by a tenth: the bake made ahead no longer fits and is left as it was.
+    NavMeshSource moved;
+    moved.AddQuad(-20, -20, 20, 20, 0);
+    moved.AddBox({0.1f, 1, 0}, {2, 2, 10});
+    LogCapture log;
+    ASSERT_TRUE(nav().Bake(moved, settings));
+    EXPECT_FALSE(nav().lastBake().fromCache);
+    EXPECT_EQ(files(ahead), 1);
+    EXPECT_EQ(files(cache), 1);
+    ASSERT_TRUE(nav().Bake(moved, settings));
+    EXPECT_TRUE(nav().lastBake().fromCache);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace

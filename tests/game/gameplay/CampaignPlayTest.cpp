@@ -50,10 +50,19 @@ protected:
         }
         g.level[1].targets = {{"Trex", 2, nullptr}, {"Raptor", 1, nullptr}};
         g.level[1].noOtherKills = true;
+        for (LevelsData& l : g.level) Stock(l);
         GameObject* counters = GameObject::Create("Counters");
         auto* manager = counters->AddComponent<TargetCountManager>();
         for (int i = 0; i < 3; ++i) manager->targetImages.push_back(Panel("Counter"));
         g.targetManager = manager;
+    }
+    // The level's objects hold the creatures its targets name, as a playable level does.
+    static void Stock(LevelsData& l) {
+        for (const Targets& t : l.targets)
+            for (int k = 0; k < t.targetCount; ++k) {
+                GameObject* creature = GameObject::Create(t.targetName, l.LevelsObject->transform());
+                creature->setTag("Enemy");
+            }
     }
     std::string Counter(int i) { return TextOf(game->targetManager->targetImages[i]); }
 };
@@ -225,6 +234,7 @@ TEST_F(CampaignPlayTest, MoreTargetKindsThanCountersStillCountAndFillThreeCounte
         Levels(g);
         g.targetManager->targetImages.resize(2);  // the scene has two counters
         g.level[0].targets = {{"A", 1, nullptr}, {"B", 1, nullptr}, {"C", 1, nullptr}, {"D", 1, nullptr}};
+        Stock(g.level[0]);
     });
     EXPECT_EQ(log.Count("Max 3 targets are allowed"), 1);
     EXPECT_EQ(game->remainingTargets(), 4);

@@ -1,8 +1,11 @@
 // The gameplay scene's look by mode and level.
 #include <gtest/gtest.h>
 
+#include "engine/core/Debug.h"
+#include "engine/core/JsonAsset.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "game/gameplay/EnvironmentSetting.h"
 #include "game/menus/LevelsSelection.h"
@@ -79,16 +82,75 @@ TEST_F(EnvironmentSettingTest, HunterPlayGetsTheAfricanLookWhateverLevelWasChose
     EXPECT_EQ(terrain->transform()->position(), Vector3(4, 0, 0));
 }
 
-TEST_F(EnvironmentSettingTest, MissingEntriesKeepTheSceneLook) {
+// Bad data is one line each and never a crash: a level missing from the table still gets ground (the
+// first environment), an index past the list or an environment without a terrain changes nothing.
+TEST_F(EnvironmentSettingTest, BadEntriesAreOneLineEachAndAPlayStillGetsGround) {
     Holders(ModeType::Campaign, 31);  // beyond the table
     EnvironmentSetting* s = Setting();
+    LogCapture log;
     world.Frame();
-    EXPECT_EQ(GameObject::Find("Terrain0(Clone)"), nullptr);
+    EXPECT_NE(GameObject::Find("Terrain0(Clone)"), nullptr);
+    EXPECT_EQ(log.Count("Campaign level 31 has no entry in the level table of 30"), 1);
+
+    RenderSettings::Reset();
     s->environment.resize(2);
-    s->SetEnvironment(4);  // beyond the environment list
-    s->SetEnvironment(-1);
+    for (int bad : {4, -1, 2}) s->SetEnvironment(bad);
+    EXPECT_EQ(log.Count("no environment 4 (the scene has 2)"), 1);
+    EXPECT_EQ(log.Count("no environment -1 (the scene has 2)"), 1);
+    EXPECT_EQ(log.Count("no environment 2 (the scene has 2)"), 1);
     EXPECT_FALSE(RenderSettings::fog);
-    EXPECT_EQ(world.FindObjectsOfType<EnvironmentSetting>().size(), 1u);
+
+    s->environment[1].terrainPrefab = {};
+    s->SetEnvironment(1);
+    EXPECT_EQ(log.Count("environment 1 has no terrain template"), 1);
+    EXPECT_EQ(log.ErrorCount(), 5);
+    EXPECT_EQ(s->terrain(), GameObject::Find("Terrain0(Clone)")) << "the ground in place stays";
+}
+
+// An environment's own sun puts out the scene's; switching environments replaces the ground.
+TEST_F(EnvironmentSettingTest, TheEnvironmentsSunAndGroundReplaceTheScenes) {
+    auto sun = [](GameObject* parent, const char* name) {
+        GameObject* go = GameObject::Create(name);
+        if (parent) go->transform()->SetParent(parent->transform());
+        Light* l = go->AddComponent<Light>();
+        l->type = LightType::Directional;
+        return l;
+    };
+    Light* sceneSun = sun(nullptr, "Scene Sun");
+    GameObject* lamp = GameObject::Create("Lamp");
+    Light* point = lamp->AddComponent<Light>();  // not a sun: stays on
+    Holders(ModeType::Survival, 1);
+    EnvironmentSetting* s = Setting();
+    GameObject* night = s->environment[1].terrainPrefab.get();
+    sun(night, "Moon");
+    night->SetActive(false);  // a template does not run
+    world.Frame();
+    GameObject* copy = s->terrain();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Terrain1(Clone)");
+    EXPECT_FALSE(sceneSun->enabled());
+    EXPECT_TRUE(point->enabled());
+    copy->SetActive(true);
+    ASSERT_NE(copy->GetComponentInChildren<Light>(), nullptr);
+    EXPECT_TRUE(copy->GetComponentInChildren<Light>()->enabled());
+
+    Ref<GameObject> first = copy;
+    s->SetEnvironment(2);
+    world.Frame();
+    EXPECT_FALSE(first) << "the first ground went";
+    EXPECT_NE(GameObject::Find("Terrain2(Clone)"), nullptr);
+}
+
+// A scene naming a terrain template that is not there is refused in one line naming the file.
+TEST_F(EnvironmentSettingTest, AMissingTerrainTemplateRefusesTheSceneInOneLine) {
+    const char* scene = R"({"name": "S", "objects": [{"name": "World", "components": [
+        {"type": "EnvironmentSetting", "environment": [{"terrainPrefab": "templates/TerrainNowhere.json"}]}]}]})";
+    Json doc;
+    std::string err;
+    ASSERT_TRUE(ParseJsonText(scene, doc, err)) << err;
+    EXPECT_FALSE(world.LoadSceneDocument(doc, "S", err));
+    EXPECT_NE(err.find("TerrainNowhere.json"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
 }
 
 }  // namespace

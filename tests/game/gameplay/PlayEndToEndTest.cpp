@@ -73,15 +73,13 @@ TEST_F(PlayEndToEndTest, CampaignLevelOneFromTheMissionPanelToTheResultScreen) {
     PressOk();
     Frames(1);
     EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_EQ(game->remainingTargets(), 2);
+    EXPECT_EQ(game->remainingTargets(), 1);
     GunKit* gun = Camera::main()->GetComponentInChildren<GunKit>();
     ASSERT_TRUE(gun);
     EXPECT_EQ(gun->AmmoIn, 50);
     auto alive = Creatures();
-    ASSERT_EQ(alive.size(), 3u) << "only level 1's creatures are out";
-    HeadShot(alive[0], 150);
-    EXPECT_EQ(GamePlayScene::instance->remainingTargets(), 1);
-    HeadShot(alive[1], 300);
+    ASSERT_EQ(alive.size(), 1u) << "only level 1's creature is out";
+    HeadShot(alive[0], 60);
     ASSERT_TRUE(GamePlayScene::instance);
     EXPECT_LE(GamePlayScene::instance->remainingTargets(), 0);
     const int score = GameComplete::Score;
@@ -120,7 +118,8 @@ TEST_F(PlayEndToEndTest, TheHudTakesNoClickMeantForTheViewButThePauseButton) {
 // The real rifle, aimed at each head in turn: the first kill goes through the kill-shot camera and the
 // freeze, and the creatures after it, standing in the same level group, must still take their own hits.
 TEST_F(PlayEndToEndTest, TwoRifleKillsInARowThroughTheKillShotCamera) {
-    Load(true);
+    Holders(ModeType::Campaign, 14);  // two T-rex, 285 and 320 units out
+    Load(false);
     PressOk();
     Frames(1);
     Camera* cam = TakeOverPlayerView();
@@ -161,10 +160,12 @@ TEST_F(PlayEndToEndTest, SurvivalCompletesWaveOne) {
     PressOk();
     Frames(1);
     EXPECT_EQ(TextOf(game->uiContainer.wavesPanel), "Wave  1");
-    Seconds(2);
-    auto alive = Creatures();
-    ASSERT_EQ(alive.size(), 3u) << "wave 1 is out";
-    for (DamageManagerKit* dm : alive) HeadShot(dm, 200);
+    // The spawner sends wave 1 out one creature at a time; each is shot as it comes.
+    for (int i = 0; i < 60 && game->survivalMode.enemyKilled < 3; ++i) {
+        for (DamageManagerKit* dm : Creatures()) HeadShot(dm, 150);
+        if (game->survivalMode.enemyKilled < 3) Seconds(0.5f);
+    }
+    EXPECT_EQ(game->survivalMode.enemyGenerate, 3) << "wave 1 is 3 creatures";
     EXPECT_EQ(game->survivalMode.enemyKilled, 3);
     Seconds(0.6f);
     EXPECT_TRUE(Shown(game->uiContainer.survivalWaveCompletePanel));

@@ -7,12 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputInjector.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/sdk/SdkWorker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/gameplay/GameComplete.h"
 #include "game/menus/LevelsSelection.h"
 #include "game/menus/ModesSelection.h"
@@ -76,6 +78,18 @@ protected:
         if (b->IsInteractable()) b->onClick.Invoke();
         world_->Frame();
     }
+    // A key (or a pad button, as its key code) pressed and released, as a player's finger does.
+    void Tap(KeyCode key) {
+        InputInjector::KeyDown(key);
+        world_->Frame();
+        InputInjector::KeyUp(key);
+        world_->Frame();
+    }
+    static std::string Focused() {
+        UISystem* ui = UISystem::Get();
+        Selectable* s = ui ? ui->focused() : nullptr;
+        return s && ui->focusShown() ? s->gameObject()->name() : "<none>";
+    }
     static std::string TextOf(const std::string& name) {
         GameObject* go = GameObject::Find(name);
         const Text* t = go ? go->GetComponentInChildren<Text>(true) : nullptr;
@@ -134,6 +148,39 @@ TEST_F(MenuFlow, FromTheTermsScreenIntoCampaignLevelOneAndFromTheResultBackToThe
     WaitFor("Mainmenu", 1);
     EXPECT_EQ(TextOf("Coins"), "440");
     EXPECT_EQ(Saved(), afterPlay) << "leaving changes nothing";
+}
+
+// The arrows, Enter and Escape (or the pad's d-pad, A and B) alone take a player through the menus; a
+// dialog takes the focus and the back keys while it shows.
+TEST_F(MenuFlow, KeysAndThePadAloneGoThroughTheMenusAndBack) {
+    const KeyCode padA = GamepadButtonKey(0), padB = GamepadButtonKey(1), padDown = GamepadButtonKey(12);
+    Open("Mainmenu");
+    Tap(padDown);
+    EXPECT_EQ(Focused(), "Play") << "the first key shows the focus on the first control";
+    Tap(KeyCode::Escape);
+    EXPECT_TRUE(GameObject::Find("Quit Panel")) << "Escape on the main menu asks to quit";
+    EXPECT_EQ(Focused(), "Yes") << "the dialog takes the focus";
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(Focused(), "Yes") << "and holds it";
+    Tap(padB);
+    EXPECT_FALSE(GameObject::Find("Quit Panel")) << "B answers no";
+    EXPECT_FALSE(world_->quitRequested);
+    EXPECT_EQ(Focused(), "Play") << "the focus returns where it was";
+    Tap(KeyCode::Return);
+    WaitFor("ModeSelection", 2);
+    EXPECT_EQ(Focused(), "Campaign") << "a keyboard player keeps a focus on the next screen";
+    Tap(KeyCode::RightArrow);
+    EXPECT_EQ(Focused(), "Watch Ad") << "locked Hunter is skipped; its ad button is not";
+    Tap(KeyCode::LeftArrow);
+    Tap(padA);
+    WaitFor("LevelSelection", 1);
+    EXPECT_EQ(Focused(), "Level 1");
+    Tap(KeyCode::RightArrow);
+    EXPECT_EQ(Focused(), "Level 1") << "locked levels take no focus";
+    Tap(KeyCode::Escape);
+    WaitFor("ModeSelection", 1);
+    Tap(KeyCode::Escape);
+    WaitFor("Mainmenu", 1);
 }
 
 TEST_F(MenuFlow, CampaignThenBackThenSurvivalPlaysSurvivalWithOneModeHolder) {

@@ -92,6 +92,44 @@ TEST_F(WeaponShop, DamageUpgradesCostTheirTableUntilTheFourthShowsMaxed) {
     EXPECT_EQ(Damage(*shop, 0), 22);
 }
 
+// Bought upgrades reach a run's rifles before its shop opens: from the first screen, and from the start
+// of a play.
+TEST_F(WeaponShop, SavedUpgradesReachTheTemplatesAtTheStartOfTheGameAndOfAPlay) {
+    Save([](GameData& d) {
+        d.carData[0].Damageupgradecount = 2;
+        d.carData[0].clipsizeupgradecount = 1;
+        d.carData[1].unlocked = true;
+        d.carData[1].AmmoPackupgradeCount = 4;  // maxed
+    });
+    auto templateOf = [&](const char* path) {
+        std::string err;
+        GameObject* t = world_->LoadTemplate(path, err);
+        EXPECT_TRUE(t) << err;
+        return t;
+    };
+    for (const char* first : {"Terms", "GameplayScene"}) {
+        Restart();
+        if (std::string(first) == "GameplayScene") {
+            // A holder kept from a scene that wrote no upgrades: the play writes them itself.
+            GameObject* holder = GameObject::Create("Progress");
+            holder->AddComponent<SingleClass>();
+            DontDestroyOnLoad(holder);
+        }
+        std::string err;
+        ASSERT_TRUE(world_->LoadSceneNow(first, err)) << err;
+        world_->RunFrames(2);
+        // Rifle 0: damage table 13 16 19 22, clip 6 7 8 9; rifle 1: ammunition 29 34 39 44.
+        EXPECT_EQ(templateOf("templates/Bullet.json")->GetComponent<Bullet>()->Damage, 16) << first;
+        const GunKit* rifle = templateOf("templates/Rifle.json")->GetComponentInChildren<GunKit>(true);
+        EXPECT_EQ(rifle->ClipSize, 6) << first;
+        EXPECT_EQ(templateOf("templates/Rifle1.json")->GetComponentInChildren<GunKit>(true)->AmmoPack, 44)
+            << first;
+    }
+    const GunKit* played = world_->FindObjectOfType<GunKit>();
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->ClipSize, 6) << "the play's rifle is a copy of the upgraded template";
+}
+
 TEST_F(WeaponShop, TheClipUpgradeSetsTheCapacityThatAReloadRefillsTo) {
     Save([](GameData& d) { d.balance = 1000; });
     GunsSelection* shop = Open();

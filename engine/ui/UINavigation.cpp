@@ -1,0 +1,202 @@
+// The keyboard and game-pad half of the UI system: focus, moving it, submitting and cancelling.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/ScreenDraw.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UISystem.h"
+
+namespace ls {
+
+namespace {
+// The pad's d-pad, as the platform numbers its buttons.
+constexpr int kPadUp = 11, kPadDown = 12, kPadLeft = 13, kPadRight = 14;
+
+bool Pressed(KeyCode key, int padButton) {
+    return Input::GetKeyDown(key) || Input::GetKeyDown(GamepadButtonKey(padButton));
+}
+
+bool OnNavigationCanvas(const Selectable* s) {
+    for (Transform* t = s->transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+            if (c->navigation) return true;
+    return false;
+}
+
+// Reading order: top to bottom, then left to right (screen y runs down).
+bool Before(const Rect& a, const Rect& b) {
+    const Vector2 ca = a.center(), cb = b.center();
+    if (ca.y != cb.y) return ca.y < cb.y;
+    return ca.x < cb.x;
+}
+}  // namespace
+
+Selectable* UISystem::focused() const {
+    return focus_.get();
+}
+
+void UISystem::SetFocus(Selectable* s) {
+    if (Selectable* old = focus_.get()) old->focused_ = false;
+    focus_.reset(s);
+    focusShown_ = s != nullptr;
+    if (s) s->focused_ = true;
+}
+
+void UISystem::GatherReachable() {
+    reachable_.clear();
+    for (Selectable* s : selectables_) {
+        if (!s->IsInteractable() || !OnNavigationCanvas(s)) continue;
+        const auto* rt = s->GetComponent<RectTransform>();
+        if (!rt || rt->screenRect().width <= 0 || rt->screenRect().height <= 0) continue;
+        // Reachable as a tap at its centre would be: a dialog or overlay on top hides it.
+        const int top = HitIndex(rt->screenRect().center());
+        if (top < 0 || HandlerFor(elements_[top].handle.get()) != s) continue;
+        reachable_.push_back({s, rt->screenRect(), top});
+    }
+}
+
+const UISystem::Reachable* UISystem::FindReachable(const Selectable* s) const {
+    for (const Reachable& r : reachable_)
+        if (r.control == s) return &r;
+    return nullptr;
+}
+
+Selectable* UISystem::FirstReachable() const {
+    const Reachable* best = nullptr;
+    for (const Reachable& r : reachable_)
+        if (!best || Before(r.screen, best->screen)) best = &r;
+    return best ? best->control : nullptr;
+}
+
+// The nearest control whose centre lies ahead in `direction`, sideways offsets counting double, so the
+// neighbour in the same row or column wins over a nearer one off to the side.
+Selectable* UISystem::Step(Vector2 direction) const {
+    const Reachable* from = FindReachable(focus_.get());
+    if (!from) return FirstReachable();
+    const Vector2 c = from->screen.center();
+    const Reachable* best = nullptr;
+    float bestScore = 0;
+    for (const Reachable& r : reachable_) {
+        if (&r == from) continue;
+        const Vector2 v{r.screen.center().x - c.x, r.screen.center().y - c.y};
+        const float ahead = v.x * direction.x + v.y * direction.y;
+        if (ahead <= 0.5f) continue;
+        const float aside = std::fabs(v.x * direction.y - v.y * direction.x);
+        const float score = ahead + 2 * aside;
+        if (!best || score < bestScore) {
+            best = &r;
+            bestScore = score;
+        }
+    }
+    return best ? best->control : from->control;
+}
+
+Selectable* UISystem::Tab(bool backwards) const {
+    const Reachable* from = FindReachable(focus_.get());
+    if (!from) return FirstReachable();
+    // The next in reading order after the focused one, wrapping round.
+    const Reachable* next = nullptr;
+    const Reachable* wrap = nullptr;
+    for (const Reachable& r : reachable_) {
+        if (&r == from) continue;
+        const bool after = backwards ? Before(r.screen, from->screen) : Before(from->screen, r.screen);
+        if (after && (!next || (backwards ? Before(next->screen, r.screen) : Before(r.screen, next->screen))))
+            next = &r;
+        if (!wrap || (backwards ? Before(wrap->screen, r.screen) : Before(r.screen, wrap->screen))) wrap = &r;
+    }
+    const Reachable* to = next ? next : wrap;
+    return to ? to->control : from->control;
+}
+
+Selectable* UISystem::TopmostCancel() const {
+    const Reachable* best = nullptr;
+    for (const Reachable& r : reachable_)
+        if (r.control->answersCancel() && (!best || r.depth > best->depth)) best = &r;
+    return best ? best->control : nullptr;
+}
+
+void UISystem::Navigate() {
+    const bool up = Pressed(KeyCode::UpArrow, kPadUp), down = Pressed(KeyCode::DownArrow, kPadDown);
+    const bool left = Pressed(KeyCode::LeftArrow, kPadLeft), right = Pressed(KeyCode::RightArrow, kPadRight);
+    const bool tab = Input::GetKeyDown(KeyCode::Tab);
+    const bool submit = Input::GetButtonDown("Submit");
+    const bool cancel = Input::GetButtonDown("Cancel");
+    const bool moved = up || down || left || right || tab;
+    if (!moved && !submit && !cancel && !focusShown_) return;
+    // Keys are rare: lay out now, so a key in a scene's first frame finds its controls.
+    if (moved || submit || cancel) Layout();
+    GatherReachable();
+
+    Selectable* focus = focus_.get();
+    const bool reachable = focus && FindReachable(focus);
+    // A dialog opened over the focused control, or the control went (with its scene): the focus moves to
+    // what is left, once there is something.
+    bool refocused = false;
+    if (focusShown_ && !reachable) {
+        // Back to the control a closed dialog covered, else the first.
+        Selectable* was = covered_.get();
+        Selectable* to = was && FindReachable(was) ? was : FirstReachable();
+        if (to) {
+            covered_.reset(to == was ? nullptr : focus);
+            SetFocus(to);
+            refocused = true;
+        }
+    }
+
+    if (cancel) {
+        if (Selectable* c = TopmostCancel()) {
+            c->OnSubmit();
+            return;
+        }
+    }
+    if (submit) {
+        // Never press a control the focus has only just moved to.
+        if (refocused) return;
+        if (focusShown_ && focus_ && FindReachable(focus_.get()))
+            focus_->OnSubmit();
+        else
+            SetFocus(reachable ? focus : FirstReachable());
+        return;
+    }
+    if (!moved) return;
+    if (!focusShown_) {
+        // The first key shows the focus where it was (the last control pressed) or on the first control.
+        SetFocus(reachable ? focus : FirstReachable());
+        return;
+    }
+    Selectable* to = nullptr;
+    if (tab)
+        to = Tab(Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift));
+    else
+        to = Step({right ? 1.0f : left ? -1.0f : 0.0f, down ? 1.0f : up ? -1.0f : 0.0f});
+    if (to) SetFocus(to);
+}
+
+void UISystem::DrawFocus() {
+    const Selectable* s = focusShown_ ? focus_.get() : nullptr;
+    if (!s || !s->isActiveAndEnabled()) return;
+    const auto* rt = s->GetComponent<RectTransform>();
+    if (!rt) return;
+    // Only while a tap could reach it (drawn after this frame's layout, so a dialog just opened hides it).
+    const int top = HitIndex(rt->screenRect().center());
+    if (top < 0 || HandlerFor(elements_[top].handle.get()) != s) return;
+    const float w = std::max(2.0f, focusOutline * elements_[top].scale);
+    const Rect r = rt->screenRect();
+    const Rect sides[] = {{r.x - w, r.y - w, r.width + 2 * w, w},
+                          {r.x - w, r.yMax(), r.width + 2 * w, w},
+                          {r.x - w, r.y, w, r.height},
+                          {r.xMax(), r.y, w, r.height}};
+    for (const Rect& side : sides) {
+        ScreenDrawCommand& c = list_.Add(ScreenDrawKind::Texture, side);
+        c.texture = Texture2D::whiteTexture().get();
+        c.tint = focusColor;
+    }
+}
+
+}  // namespace ls
