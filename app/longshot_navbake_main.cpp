@@ -1,8 +1,9 @@
 // Bakes the navigation of every scene in the build settings into one folder, as the game's navigation
 // cache would keep it, so a first start and a first level load read a bake instead of making one. A scene
 // that lays its ground by the play (an EnvironmentSetting) is played once per Campaign level and once in
-// Hunter and in Survival. Each file is named by the fingerprint of the geometry and settings it was baked
-// from: a scene changed since is baked by the game again. Files of no current scene are removed.
+// Hunter and in Survival, then laid in each of its environments. Each file is named by the fingerprint of the
+// geometry and settings it was baked from: a scene changed since is baked by the game again. Files of no
+// current scene are removed.
 //
 //   longshot-navbake FOLDER
 //
@@ -84,6 +85,14 @@ void BakeScene(World& world, NavigationWorld& nav, const std::string& scene, std
             }
             Collect(nav, kept);
             ++plays;
+        }
+    }
+    // And each environment laid in turn, those no play picks included.
+    if (auto* setting = world.FindObjectOfType<EnvironmentSetting>()) {
+        for (int i = 0; i < static_cast<int>(setting->environment.size()); ++i) {
+            setting->SetEnvironment(i);
+            world.Frame(0.02f);
+            Collect(nav, kept);
         }
     }
     if (kept.size() == before) return;  // nothing walkable
