@@ -12,6 +12,7 @@
 #include "engine/sdk/SdkWorker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/GamePlayScene.h"
 #include "game/player/SmoothFollowKit.h"
 #include "game/shop/GunsSelection.h"
 #include "game/shop/ShopCatalogue.h"
@@ -123,12 +124,21 @@ TEST_F(WeaponShop, SavedUpgradesReachTheTemplatesAtTheStartOfTheGameAndOfAPlay) 
         std::string err;
         ASSERT_TRUE(world_->LoadSceneNow(first, err)) << err;
         world_->RunFrames(2);
+        // A play writes them into its own rifle list: the scene's rifles, instances of the templates.
+        auto rifleOf = [&](int i, const char* path) -> const GunKit* {
+            const GamePlayScene* game = GamePlayScene::instance.get();
+            const GameObject* rifle = game && i < static_cast<int>(game->gunlist.size())
+                                          ? game->gunlist[static_cast<size_t>(i)].get()
+                                          : templateOf(path);
+            return rifle ? rifle->GetComponentInChildren<GunKit>(true) : nullptr;
+        };
         // Rifle 0: damage table 13 16 19 22, clip 6 7 8 9; rifle 1: ammunition 29 34 39 44.
         EXPECT_EQ(templateOf("templates/Bullet.json")->GetComponent<Bullet>()->Damage, 16) << first;
-        const GunKit* rifle = templateOf("templates/Rifle.json")->GetComponentInChildren<GunKit>(true);
+        const GunKit* rifle = rifleOf(0, "templates/Rifle.json");
+        ASSERT_TRUE(rifle) << first;
         EXPECT_EQ(rifle->ClipSize, 6) << first;
-        EXPECT_EQ(templateOf("templates/Rifle1.json")->GetComponentInChildren<GunKit>(true)->AmmoPack, 44)
-            << first;
+        ASSERT_TRUE(rifleOf(1, "templates/Rifle1.json")) << first;
+        EXPECT_EQ(rifleOf(1, "templates/Rifle1.json")->AmmoPack, 44) << first;
     }
     const GunKit* played = world_->FindObjectOfType<GunKit>();
     ASSERT_TRUE(played);
