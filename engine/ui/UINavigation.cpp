@@ -135,6 +135,10 @@ void UISystem::Navigate() {
     const bool moved = up || down || left || right || tab;
     const bool keys = moved || submit || cancel;
     if (!keys && !focusShown_) return;
+    // A play's canvases take no keys: they cost nothing here (the focus shown stays for the next menu).
+    bool navigable = false;
+    for (const Canvas* c : canvases_) navigable |= c->navigation && c->isActiveAndEnabled();
+    if (!navigable) return;
     // A steady frame checks the focused control alone, with one hit test.
     if (!keys && ReachableDepth(focus_.get()) >= 0) return;
     // Keys are rare: lay out now, so a key in a scene's first frame finds its controls.
