@@ -776,7 +776,24 @@ def outputs():
     for name in ENVIRONMENTS:
         out["templates/Terrain%s.json" % name] = _terrain_text(name)
     out["scenes/GameplayScene.json"] = _scene_text()
+    out[PROBES] = _probes_text()
     return out
+
+
+# Heights this module gives at points of each field, for the game's tests to compare with the loaded
+# terrain: path relative to assets/.
+PROBES = "../tests/fixtures/environments/probes.json"
+
+
+def _probes_text():
+    out = {}
+    for name in ENVIRONMENTS:
+        f = field(name)
+        points = [f.point(d, b) for d in (30, 75.5, 160, 333.3, 512, 700) for b in (-35, -12.5, 0, 7, 35)]
+        out[name] = {"vantage": list(vantage(name)[0]), "yaw": vantage(name)[1], "water": water_level(name),
+                     "points": [list(p) for p in points],
+                     "open": [list(p) for p in points if f.contains(p[0], p[2])]}
+    return json.dumps(out, indent=1) + "\n"
 
 
 def world_object(existing_setting=None):
