@@ -285,8 +285,11 @@ def check_level(level, ground):
             raise LevelError(f"level {level.number}: {v.kind} needs a path of 2 points or more")
         for d, b in v.path:
             check_place(level, ground, env, placer, v.kind, d, b)
-    if level.flee:
-        check_place(level, ground, env, placer, "the flee point", *level.flee)
+    flee = default_flee(level, roles)
+    if flee:
+        check_place(level, ground, env, placer, "the flee point", *flee)
+    for cover in level.cover:
+        check_place(level, ground, env, placer, "cover", cover.d, cover.b)
     check_targets(level, roles)
     check_civilians(level, placer, roles)
     return env, start, placer, roles

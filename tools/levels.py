@@ -62,7 +62,7 @@ LEVELS = [
     Level(10, "Tropical", {"Raptor": 2},
           [C("Raptor", 185, 12, path=[(195, 6), (175, 18), (200, 22)]),
            C("Raptor", 220, 20, path=[(230, 14), (210, 26)])],
-          civilians=[Civilian("Villager", [(110, -28), (130, -20), (115, -12)]),
+          civilians=[Civilian("Villager", [(110, -28), (130, -20), (120, -17)]),
                      Civilian("Villager", [(140, -30), (125, -22)])],
           wind=(1.5, 90),
           story="Villagers are fetching water on the left bank while two raptors stalk the right. "
@@ -129,7 +129,7 @@ LEVELS = [
           cover=[Cover(388, -10, size=(10, 2.6, 1.5)), Cover(407, 8, size=(10, 2.4, 1.5))], wind=(4, -90),
           story="Two allosaurs behind the ruined walls, in the dark. Heads only."),
     Level(24, "Tropical", {"Raptor": 3},
-          [C("Raptor", 400, 10), C("Raptor", 430, 18, path=[(440, 14), (420, 22)]), C("Raptor", 450, 26)],
+          [C("Raptor", 400, 10), C("Raptor", 430, 18, path=[(440, 14), (420, 22)]), C("Raptor", 455, -4)],
           civilians=[Civilian("Villager", [(160, -30), (185, -22), (170, -14)]),
                      Civilian("Villager", [(220, -28), (200, -20)])], wind=(4.5, 90),
           story="A raptor pack on the far bank, fishermen on the near one. Three raptors, and the "
@@ -156,7 +156,7 @@ LEVELS = [
                 "from the left."),
     Level(29, "Tropical", {"Trex": 1, "Triceratops": 2, "Raptor": 1},
           [C("Trex", 520, -12), C("Triceratops", 545, -2), C("Triceratops", 560, 6), C("Raptor", 580, 14)]
-          + Herd("Stegosaurus", 3, 550, 20, spread=14),
+          + Herd("Stegosaurus", 3, 545, -24, spread=14),
           civilians=[Civilian("Villager", [(180, -30), (205, -22), (190, -14)])], no_other_kills=True,
           wind=(5.5, -60),
           story="The last farms of the valley: a T-rex, two triceratops and a raptor among the "
