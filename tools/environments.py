@@ -191,7 +191,7 @@ def volcanic(x, z):
 
 
 # The savanna's water hole, in the field (creatures never stand in it).
-AFRICAN_WATER_LEVEL = -2.6
+AFRICAN_WATER_LEVEL = "brim"  # filled to just under the hollow's lowest rim, so it shows from afar
 AFRICAN_WATERHOLE = (-210.0, 430.0, 55.0)
 
 
@@ -233,6 +233,13 @@ def water_level(env):
     """World height of the environment's water surface (layer 4), or None when it has none."""
     i = env_index(env)
     w = _WATER_SHAPE_LEVELS[i]
+    if w == "brim":
+        # Just under the ground 60 units from the hole's centre all round: the shore stays inside the
+        # hollow that `wet` keeps out of the field.
+        x, z, _ = AFRICAN_WATERHOLE
+        ring = [height_at(i, x + 60.0 * math.sin(a * math.pi / 16), z + 60.0 * math.cos(a * math.pi / 16))
+                for a in range(32)]
+        return round(min(ring) - 0.3, 2)
     return None if w is None else round(w - _SHAPES[i](0.0, 0.0), 2)
 
 
