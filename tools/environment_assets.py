@@ -8,8 +8,8 @@ import os
 import sys
 
 from environments import (AFRICAN_WATERHOLE, ENVIRONMENTS, FIELD_FAR, FIELD_HALF_ANGLE, FIELD_NEAR,
-                          MAX_FIELD_SLOPE, ORIGIN_X, ORIGIN_Z, PLAYER_HEIGHT, ROOT, SAMPLES, SIZE,
-                          VOLCANIC_LAVA_POOLS, _rng, env_index, field, grid, height_at, slope_at,
+                          MAX_FIELD_SLOPE, ORIGIN_X, ORIGIN_Z, PLAYER_HEIGHT, RIVER_BANK, ROOT, SAMPLES, SIZE,
+                          VOLCANIC_LAVA_POOLS, _rng, env_index, field, grid, height_at, river_reaches, slope_at,
                           tropical_river_x, vantage, water_level, wet)
 
 # ---- Props ----------------------------------------------------------------------------------------------
@@ -360,15 +360,21 @@ def _water(env):
     if wl is None:
         return []
     i = env_index(env)
-    if ENVIRONMENTS[i] == "Tropical":  # the river's reach across the valley
-        position, scale = [150.0, wl, 600.0], [70.0, 1, 190.0]
+    material = {"color": [0.08, 0.3, 0.32, 0.82], "water": True, "transparent": True, "waveHeight": 0.1}
+    surfaces = []
+    if ENVIRONMENTS[i] == "Tropical":  # a surface per reach of the river, stepping down the valley
+        for z0, z1, y in river_reaches(i):
+            xs = [tropical_river_x(z0 + (z1 - z0) * k / 8.0) for k in range(9)]
+            x0, x1 = min(xs) - RIVER_BANK, max(xs) + RIVER_BANK
+            surfaces.append(([round((x0 + x1) / 2, 2), y, (z0 + z1) / 2.0],
+                             [round((x1 - x0) / 10.0, 2), 1, (z1 - z0) / 10.0]))
     else:  # the savanna's water hole
         x, z, r = AFRICAN_WATERHOLE
-        position, scale = [x, wl, z], [r * 0.3, 1, r * 0.3]
-    return [{"name": "Water", "layer": 4, "position": position, "scale": scale, "components": [
-        {"type": "MeshFilter", "mesh": "primitive:Plane"},
-        {"type": "MeshRenderer", "materials": {"color": [0.08, 0.3, 0.32, 0.82], "water": True,
-                                               "transparent": True, "waveHeight": 0.1}}]}]
+        surfaces.append(([x, wl, z], [r * 0.3, 1, r * 0.3]))
+    return [{"name": "Water" if len(surfaces) == 1 else "Water %d" % (k + 1), "layer": 4, "position": position,
+             "scale": scale, "components": [{"type": "MeshFilter", "mesh": "primitive:Plane"},
+                                            {"type": "MeshRenderer", "materials": material}]}
+            for k, (position, scale) in enumerate(surfaces)]
 
 
 def _lava(env):

@@ -151,7 +151,12 @@ def desert_night(x, z):
 
 
 # The jungle river: its centre line across the valley and the water level.
-TROPICAL_WATER_LEVEL = -9.0
+TROPICAL_WATER_LEVEL = "reaches"  # one surface per reach, each just under its lowest bank
+# The river's banks: the channel is full depth within 6 units of its line and level ground from here.
+RIVER_BANK = 30.0
+# The river's reaches along z: each its own water surface, so the water shows all down the valley.
+RIVER_REACH = 100.0
+RIVER_REACHES = [(z0, z0 + RIVER_REACH) for z0 in range(0, 1500, int(RIVER_REACH))]
 
 
 def tropical_river_x(z):
@@ -166,7 +171,7 @@ def tropical(x, z):
         -50.0, 100.0, side)
     # The river bed: a channel across the valley floor, below the water level.
     dist = abs(x - tropical_river_x(z))
-    channel = -14.0 * (1.0 - _smoothstep(6.0, 52.0, dist)) * _smoothstep(-120.0, 40.0, z)
+    channel = -14.0 * (1.0 - _smoothstep(6.0, RIVER_BANK, dist)) * _smoothstep(-120.0, 40.0, z)
     hummocks = 1.5 * fbm(x / 80.0, z / 80.0, 32)
     return base + walls + channel + hummocks
 
@@ -221,7 +226,7 @@ def wet(env, x, z):
     hollow), or in a lava pit: no place for a creature."""
     name = ENVIRONMENTS[env_index(env)]
     if name == "Tropical":
-        return abs(x - tropical_river_x(z)) < 30.0 and z > -150.0
+        return abs(x - tropical_river_x(z)) < RIVER_BANK and z > -150.0
     if name == "African":
         wx, wz, wr = AFRICAN_WATERHOLE
         return math.hypot(x - wx, z - wz) < wr * 1.3
@@ -230,10 +235,25 @@ def wet(env, x, z):
     return False
 
 
+def river_reaches(env):
+    """The river's water surfaces: (z0, z1, y) per reach, each 1.5 units under the lowest of its banks."""
+    if _WATER_SHAPE_LEVELS[env_index(env)] != "reaches":
+        return []
+    out = []
+    for z0, z1 in RIVER_REACHES:
+        banks = [height_at(env, tropical_river_x(z) + side * RIVER_BANK, z) for z in range(int(z0), int(z1) + 1, 5)
+                 for side in (-1.0, 1.0)]
+        out.append((z0, z1, round(min(banks) - 1.5, 2)))
+    return out
+
+
 def water_level(env):
-    """World height of the environment's water surface (layer 4), or None when it has none."""
+    """World height of the environment's water surface (layer 4; the lowest reach of a river), or None
+    when it has none."""
     i = env_index(env)
     w = _WATER_SHAPE_LEVELS[i]
+    if w == "reaches":
+        return min(y for _, _, y in river_reaches(i))
     if w == "brim":
         # Just under the ground 60 units from the hole's centre all round: the shore stays inside the
         # hollow that `wet` keeps out of the field.
