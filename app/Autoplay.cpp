@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Options.h"
+#include "app/Recording.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
@@ -16,7 +17,8 @@ namespace {
 constexpr float kNoGameSeconds = 5;
 }  // namespace
 
-int RunAutoplay(World& world, const Options& opt, Window* window, int& framesRan, std::string& why) {
+int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* recorder, int& framesRan,
+                std::string& why) {
     SniperBot bot;
     bot.say = [](const std::string& line) {
         std::printf("[%7.2f s] %s\n", Time::time, line.c_str());
@@ -27,7 +29,9 @@ int RunAutoplay(World& world, const Options& opt, Window* window, int& framesRan
     framesRan = 0;
     bool levelChecked = false;
     for (; (opt.frames < 0 || framesRan < opt.frames) && !world.quitRequested; ++framesRan) {
+        if (recorder) dt = recorder->BeforeFrame(dt);
         world.Frame(dt);
+        if (recorder) recorder->AfterFrame(world);
         if (window) dt = window->Pace();
         if (!levelChecked)
             if (GamePlayScene* game = GamePlayScene::instance.get()) {

@@ -42,6 +42,8 @@ const char* UsageText() {
            "  --level N           with --autoplay: play only Campaign level N (1 to 30)\n"
            "  --demo              the range demo: the rifle shoots each creature, and each step is printed\n"
            "                      (what a headless run without --frames or --input does)\n"
+           "  --record FILE       write the play's input (window or headless) as an input script; --input\n"
+           "                      replays it headless: the same play, or the first frame that differs\n"
            "  --dump-state FILE   write every object, component and field as JSON at the end\n"
            "  --screenshot FILE   write a PNG of the last frame (headless runs draw it offscreen)\n"
            "  --width N, --height N  window or headless screen size (default 1280 x 720)\n"
@@ -49,6 +51,12 @@ const char* UsageText() {
            "  --mouse-touch       the left mouse button also acts as a finger on a touch screen\n"
            "  --list-components   print every component type with its fields and defaults\n"
            "  --help              print this text\n";
+}
+
+bool Options::Given(std::string_view flag) const {
+    for (const std::string& g : given)
+        if (g == flag) return true;
+    return false;
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -64,6 +72,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             return true;
         };
         std::string_view v;
+        if (a.substr(0, 2) == "--") o.given.emplace_back(a);
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--headless") {
@@ -128,7 +137,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.adPolicy = v;
-        } else if (a == "--data-dir" || a == "--input" || a == "--dump-state" || a == "--screenshot") {
+        } else if (a == "--data-dir" || a == "--input" || a == "--dump-state" || a == "--screenshot" ||
+                   a == "--record") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {
                 error = std::string(a) + " needs a path";
@@ -137,6 +147,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             std::string& dst = a == "--data-dir"     ? o.dataDir
                                : a == "--input"      ? o.inputFile
                                : a == "--dump-state" ? o.dumpState
+                               : a == "--record"     ? o.record
                                                      : o.screenshot;
             dst = v;
         } else {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ls::app {
 
@@ -29,9 +31,13 @@ struct Options {
     std::string inputFile;
     std::string dumpState;
     std::string screenshot;
+    std::string record;    // --record: the play's input is written here as a replayable input script
     std::string adPolicy;  // how headless shows of full-screen ads end; empty: watched to the end
     int width = 1280;
     int height = 720;
+    // The flags given on the command line ("--seed", ...): a replay takes the recorded value of the rest.
+    std::vector<std::string> given;
+    bool Given(std::string_view flag) const;
 };
 
 // Parses argv; on a bad flag or value returns nothing with `error` set to one line.

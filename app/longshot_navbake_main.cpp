@@ -23,6 +23,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/gameplay/EnvironmentSetting.h"
 
 using namespace ls;
 namespace fs = std::filesystem;
@@ -32,6 +33,22 @@ namespace {
 void Collect(const NavigationWorld& nav, std::set<std::string>& kept) {
     if (nav.lastFingerprint() != 0)
         kept.insert(NavMeshCache::PathFor(nav.cacheFolder, nav.lastFingerprint()));
+}
+// A scene whose ground comes with its environment (the gameplay scene) bakes once per environment, so a
+// first play in any of them reads a bake.
+void BakeEnvironments(World& world, NavigationWorld& nav, const std::string& scene,
+                      std::set<std::string>& kept) {
+    EnvironmentSetting* setting = world.FindObjectOfType<EnvironmentSetting>();
+    if (!setting) return;
+    for (int i = 0; i < static_cast<int>(setting->environment.size()); ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        setting->SetEnvironment(i);
+        world.Frame(0.02f);
+        Collect(nav, kept);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%s in environment %d: %d polygons, %s (%.2f s)\n", scene.c_str(), i,
+                    nav.lastBake().polygons, nav.lastBake().fromCache ? "up to date" : "baked", s);
+    }
 }
 }  // namespace
 
@@ -81,6 +98,7 @@ int main(int argc, char** argv) {
             std::printf("%s: %d polygons in %d tiles, %s (%.2f s)\n", scene.name.c_str(),
                         nav->lastBake().polygons, nav->lastBake().tilesBuilt, baked ? "baked" : "up to date",
                         s);
+            BakeEnvironments(world, *nav, scene.name, kept);
         }
     }
     fs::remove_all(data, ec);

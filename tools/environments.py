@@ -165,7 +165,7 @@ def tropical(x, z):
         -50.0, 100.0, side)
     # The river bed: a channel across the valley floor, below the water level.
     dist = abs(x - tropical_river_x(z))
-    channel = -14.0 * (1.0 - _smoothstep(10.0, 42.0, dist)) * _smoothstep(-120.0, 40.0, z)
+    channel = -14.0 * (1.0 - _smoothstep(6.0, 52.0, dist)) * _smoothstep(-120.0, 40.0, z)
     hummocks = 1.5 * fbm(x / 80.0, z / 80.0, 32)
     return base + walls + channel + hummocks
 
@@ -216,11 +216,11 @@ _WATER_SHAPE_LEVELS = [None, None, TROPICAL_WATER_LEVEL, None, AFRICAN_WATER_LEV
 
 
 def wet(env, x, z):
-    """Whether (x, z) is in the water or on its banks (the river's channel, the water hole's hollow), or in
-    a lava pit: no place for a creature."""
+    """Whether (x, z) is in the water or down its steep banks (the river's channel, the water hole's
+    hollow), or in a lava pit: no place for a creature."""
     name = ENVIRONMENTS[env_index(env)]
     if name == "Tropical":
-        return abs(x - tropical_river_x(z)) < 46.0 and z > -150.0
+        return abs(x - tropical_river_x(z)) < 30.0 and z > -150.0
     if name == "African":
         wx, wz, wr = AFRICAN_WATERHOLE
         return math.hypot(x - wx, z - wz) < wr * 1.3
@@ -360,8 +360,12 @@ PROP_RADIUS = {
 
 
 def _clear_of_view(x, z):
-    """Props stay out of the first 60 units in front of the player, where they would fill the view."""
+    """Props stay out of the firing field (so every place of it stays open to creatures and levels) and out
+    of the first 60 units in front of the player, where they would fill the view."""
     d = math.hypot(x, z)
+    bearing = abs(math.degrees(math.atan2(x, z)))
+    if d <= FIELD_FAR + 12.0 and bearing <= FIELD_HALF_ANGLE + 1.5:
+        return False
     return d > 60.0 or z < -8.0
 
 
@@ -388,9 +392,11 @@ def _scatter(env, rng, count, template, where, scale=(1.0, 1.0), sink=0.0, tries
     return out
 
 
-def _in_field(rng, near=90.0, far=FIELD_FAR):
+def _beside_field(rng, near=60.0, far=FIELD_FAR + 40.0):
+    """Along the field's edges, just outside it: props that frame the field without standing in it."""
     d = near + (far - near) * rng()
-    b = math.radians((2.0 * rng() - 1.0) * FIELD_HALF_ANGLE)
+    side = 1.0 if rng() < 0.5 else -1.0
+    b = math.radians(side * (FIELD_HALF_ANGLE + 2.0 + 14.0 * rng()))
     return d * math.sin(b), d * math.cos(b)
 
 
@@ -418,12 +424,12 @@ def _ring(cx, cz, r0, r1):
 
 
 def _desert_props(env, rng):
-    p = _scatter(env, rng, 14, "SandstoneRock", _in_field, (2.0, 5.0), 0.3)
+    p = _scatter(env, rng, 14, "SandstoneRock", _beside_field, (2.0, 5.0), 0.3)
     p += _scatter(env, rng, 40, "SandstoneRock", _around, (5.0, 16.0), 0.35)
-    p += _scatter(env, rng, 18, "Cactus", _in_field, (0.8, 1.4))
+    p += _scatter(env, rng, 18, "Cactus", _beside_field, (0.8, 1.4))
     p += _scatter(env, rng, 30, "Cactus", _around, (0.8, 1.6))
-    # A ruined temple on the right of the field: a colonnade and broken walls.
-    cx, cz = 180.0, 480.0
+    # A ruined temple beside the field on the right: a colonnade and broken walls.
+    cx, cz = 330.0, 330.0
     for k in range(8):
         x, z = cx + (k % 4) * 14.0 - 21.0, cz + (k // 4) * 30.0 - 15.0
         h = 0.6 + 0.4 * rng()
@@ -436,10 +442,10 @@ def _desert_props(env, rng):
 
 
 def _desert_night_props(env, rng):
-    p = _scatter(env, rng, 22, "BasaltRock", _in_field, (2.5, 7.0), 0.3)
+    p = _scatter(env, rng, 22, "BasaltRock", _beside_field, (2.5, 7.0), 0.3)
     p += _scatter(env, rng, 60, "BasaltRock", _around, (6.0, 22.0), 0.3)
-    p += _scatter(env, rng, 16, "Cactus", _in_field, (0.8, 1.3))
-    p += _scatter(env, rng, 14, "DeadTree", _in_field, (1.0, 1.8))
+    p += _scatter(env, rng, 16, "Cactus", _beside_field, (0.8, 1.3))
+    p += _scatter(env, rng, 14, "DeadTree", _beside_field, (1.0, 1.8))
     p += _scatter(env, rng, 20, "DeadTree", _around, (1.0, 2.0))
     return p
 
@@ -451,32 +457,32 @@ def _tropical_props(env, rng):
         return tropical_river_x(z) + side * (48.0 + 40.0 * rng()), z
 
     p = _scatter(env, rng, 26, "PalmTree", bank, (0.9, 1.3))
-    p += _scatter(env, rng, 10, "JungleTree", _in_field, (0.9, 1.3))
+    p += _scatter(env, rng, 10, "JungleTree", _beside_field, (0.9, 1.3))
     p += _scatter(env, rng, 130, "JungleTree", _around, (1.0, 1.8))
     p += _scatter(env, rng, 40, "PalmTree", _around, (1.0, 1.4))
-    p += _scatter(env, rng, 40, "Bush", _in_field, (1.0, 2.2))
+    p += _scatter(env, rng, 40, "Bush", _beside_field, (1.0, 2.2))
     p += _scatter(env, rng, 60, "Bush", _around, (1.5, 3.0))
-    p += _scatter(env, rng, 12, "GreyRock", _in_field, (2.0, 4.0), 0.3)
+    p += _scatter(env, rng, 12, "GreyRock", _beside_field, (2.0, 4.0), 0.3)
     return p
 
 
 def _volcanic_props(env, rng):
-    p = _scatter(env, rng, 24, "AshRock", _in_field, (2.5, 6.0), 0.3)
+    p = _scatter(env, rng, 24, "AshRock", _beside_field, (2.5, 6.0), 0.3)
     p += _scatter(env, rng, 70, "AshRock", _around, (6.0, 20.0), 0.3)
-    p += _scatter(env, rng, 18, "DeadTree", _in_field, (1.0, 1.6))
+    p += _scatter(env, rng, 18, "DeadTree", _beside_field, (1.0, 1.6))
     p += _scatter(env, rng, 16, "DeadTree", _around, (1.2, 2.0))
     return p
 
 
 def _african_props(env, rng):
-    p = _scatter(env, rng, 22, "Acacia", _in_field, (0.9, 1.4))
+    p = _scatter(env, rng, 22, "Acacia", _beside_field, (0.9, 1.4))
     p += _scatter(env, rng, 60, "Acacia", _around, (1.0, 1.6))
-    p += _scatter(env, rng, 40, "Bush", _in_field, (0.8, 1.6))
+    p += _scatter(env, rng, 40, "Bush", _beside_field, (0.8, 1.6))
     p += _scatter(env, rng, 30, "Bush", _around, (1.0, 2.0))
-    p += _scatter(env, rng, 10, "GreyRock", _in_field, (2.0, 4.0), 0.3)
+    p += _scatter(env, rng, 10, "GreyRock", _beside_field, (2.0, 4.0), 0.3)
     for kx, kz, kr in ((-620.0, 700.0, 80.0), (560.0, 900.0, 100.0), (90.0, 1250.0, 110.0)):
         p += _scatter(env, rng, 10, "GreyRock", _ring(kx, kz, 0, kr), (8.0, 18.0), 0.3)
-    # A village of huts on the left of the field, with a thorn kraal.
+    # A village of huts beside the field on the left, with a thorn kraal.
     cx, cz = -300.0, 260.0
     for k in range(6):
         a = 2 * math.pi * k / 6 + 0.3
@@ -785,17 +791,22 @@ def world_object(existing_setting=None):
 
 
 def _scene_text():
+    """The gameplay scene with its "World" replaced and every other byte as it was (other tools own the
+    rest of the file)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import json_splice
+
     path = os.path.join(ROOT, "assets", "scenes", "GameplayScene.json")
     with open(path) as f:
-        scene = json.load(f)
-    for k, o in enumerate(scene["objects"]):
-        if o.get("name") == "World":
-            old = next((c for c in o.get("components", []) if c.get("type") == "EnvironmentSetting"), None)
-            scene["objects"][k] = world_object(old)
-            break
-    else:
-        scene["objects"].insert(0, world_object())
-    return json.dumps(scene, indent=1) + "\n"
+        text = f.read()
+    doc = json_splice.Document(text)
+    node = json_splice.child_named(doc.root, "World")
+    if node is None:
+        raise SystemExit("assets/scenes/GameplayScene.json has no \"World\" object")
+    old = json.loads(text[node.start:node.end])
+    setting = next((c for c in old.get("components", []) if c.get("type") == "EnvironmentSetting"), None)
+    doc.replace(node, world_object(setting))
+    return doc.result()
 
 
 def write():

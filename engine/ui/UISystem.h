@@ -121,6 +121,7 @@ private:
     Selectable* TopmostCancel() const;
     void DrawFocus();
 
+    World& world_;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> drawOrder_;
     std::vector<Selectable*> selectables_;

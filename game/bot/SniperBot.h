@@ -4,13 +4,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/bot/Marksman.h"
 
 namespace ls {
-
-class Camera;
-class DamageManagerKit;
-class GunKit;
-class Collider;
 
 // A player made of code. It reads what a player sees (the creatures in view, the target counters, the
 // panels and their buttons, the rifle's state) and acts only through injected input: it clicks panel
@@ -34,43 +30,20 @@ public:
     int kills() const { return kills_; }
 
 private:
-    enum class Phase { Panel, Acquire, Aim, Flying };
-    struct Mark {
-        Ref<DamageManagerKit> life;
-        Ref<Collider> zone;
-        std::string zoneName;
-        Vector3 last;
-        Vector3 velocity;
-        bool seen = false;
-    };
+    enum class Phase { Panel, Acquire, Shooting };
 
     bool ClickPanelButton();
-    Vector2 FreeSpot() const;
-    // The turn actually asked of the device, in degrees.
-    Vector2 Look(float yawDegrees, float pitchDegrees);
-    void SetStick(float x, float y);
     bool PickTarget();
-    void Aim();
-    void Fire();
-    void Judge();
+    void Report(const Marksman::Shot& shot);
     void Finish(Outcome o, const std::string& why);
     void Say(const std::string& line) const;
-    Vector3 AimPoint(Vector3& targetPoint);
 
+    Marksman hands_;
     Phase phase_ = Phase::Panel;
     Outcome outcome_ = Outcome::Playing;
     std::string why_;
-    Ref<Camera> eye_;
-    Mark mark_;
     int clickStage_ = 0;
-    Vector2 clickAt_;
-    float pendingYaw_ = 0, pendingPitch_ = 0;
-    int steadyFrames_ = 0;
-    float phaseStart_ = 0, lastProgress_ = 0, started_ = -1;
-    int hpBefore_ = 0;
-    float shotDistance_ = 0;
-    bool breathHeld_ = false, fireHeld_ = false, padConnected_ = false;
-    float stickX_ = 0, stickY_ = 0;
+    float lastProgress_ = 0, started_ = -1;
     int shots_ = 0, hits_ = 0, kills_ = 0;
 };
 

@@ -187,6 +187,7 @@ public:
 private:
     // Set-up phases.
     void TakeHolders();
+    void TakePlayerParts();
     void ArmPlayer();
     void SetUpCampaign();
     void PlacePlayer(const Transform* at);

@@ -154,6 +154,7 @@ public:
     }
 
 private:
+    bool RiflesComplete() const;
     GunData* Shown();
     void ShowModel(int index, bool shown);
     void ApplyButtonState();

@@ -2,12 +2,16 @@
 // the ad manager's reward make them, the catalogue's refusals, and the templates the next play copies.
 #include <gtest/gtest.h>
 
+#include "engine/core/Asset.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/SdkWorker.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/GamePlayScene.h"
 #include "game/shop/GunsSelection.h"
 #include "game/shop/ShopCatalogue.h"
 #include "game/state/SaveAndLoadManager.h"
@@ -118,12 +122,21 @@ TEST_F(WeaponShop, SavedUpgradesReachTheTemplatesAtTheStartOfTheGameAndOfAPlay) 
         std::string err;
         ASSERT_TRUE(world_->LoadSceneNow(first, err)) << err;
         world_->RunFrames(2);
+        // A play writes them into its own rifle list: the scene's rifles, instances of the templates.
+        auto rifleOf = [&](int i, const char* path) -> const GunKit* {
+            const GamePlayScene* game = GamePlayScene::instance.get();
+            const GameObject* rifle = game && i < static_cast<int>(game->gunlist.size())
+                                          ? game->gunlist[static_cast<size_t>(i)].get()
+                                          : templateOf(path);
+            return rifle ? rifle->GetComponentInChildren<GunKit>(true) : nullptr;
+        };
         // Rifle 0: damage table 13 16 19 22, clip 6 7 8 9; rifle 1: ammunition 29 34 39 44.
         EXPECT_EQ(templateOf("templates/Bullet.json")->GetComponent<Bullet>()->Damage, 16) << first;
-        const GunKit* rifle = templateOf("templates/Rifle.json")->GetComponentInChildren<GunKit>(true);
+        const GunKit* rifle = rifleOf(0, "templates/Rifle.json");
+        ASSERT_TRUE(rifle) << first;
         EXPECT_EQ(rifle->ClipSize, 6) << first;
-        EXPECT_EQ(templateOf("templates/Rifle1.json")->GetComponentInChildren<GunKit>(true)->AmmoPack, 44)
-            << first;
+        ASSERT_TRUE(rifleOf(1, "templates/Rifle1.json")) << first;
+        EXPECT_EQ(rifleOf(1, "templates/Rifle1.json")->AmmoPack, 44) << first;
     }
     const GunKit* played = world_->FindObjectOfType<GunKit>();
     ASSERT_TRUE(played);
@@ -197,6 +210,53 @@ TEST_F(WeaponShop, ACatalogueThatCannotBeReadIsRefusedWithOneLineNamingTheField)
                                    catalogue(5, missing), std::string("{\"Items\":[")}) {
         EXPECT_FALSE(shop::ParseCatalogue(bad, "c.json", cars)) << bad.substr(0, 60);
         EXPECT_TRUE(cars.empty());
+    }
+}
+
+// A rifle of the catalogue without its templates, preview or price would upgrade nothing or sell for
+// nothing: the shop is refused at load with one line naming the field.
+TEST_F(WeaponShop, ACatalogueRifleWithoutItsTemplatesKeepsTheShopClosed) {
+    std::string text, err;
+    ASSERT_TRUE(Assets::ReadText("scenes/VehicleSelection.json", text, err)) << err;
+    const Json shipped = Json::parse(text);
+    struct Case {
+        const char* field;
+        std::function<void(Json&)> change;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no rifle template", [](Json& c) { c["data1"]["cars"][3]["Gun"] = nullptr; },
+         "Shop: GunsSelection.data1.cars[3].Gun: missing (the catalogue lists 5 rifles)"},
+        {"a bullet template short", [](Json& c) { c["data1"]["bullet"].erase(4); },
+         "Shop: GunsSelection.data1.bullet[4]: missing"},
+        {"a template without its rifle",
+         [](Json& c) { c["data1"]["cars"][2]["Gun"] = "templates/Bullet2.json"; },
+         "GunsSelection.data1.cars[2].Gun: no GunKit on the rifle template"},
+        {"a price short",
+         [](Json& c) {
+             c["Prices"] = Json::array({0, 600, 1200, 2500});
+         },
+         "GunsSelection.Prices[4]: missing"},
+    };
+    for (const Case& c : cases) {
+        Json doc = shipped;
+        for (Json& o : doc["objects"])
+            if (o.contains("components"))
+                for (Json& comp : o["components"])
+                    if (comp["type"] == "GunsSelection") c.change(comp);
+        LogCapture log;
+        ASSERT_TRUE(world_->LoadSceneDocument(doc, "VehicleSelection.json", err)) << c.field << ": " << err;
+        world_->RunFrames(2);
+        EXPECT_EQ(log.ErrorCount(), 1) << c.field;
+        EXPECT_EQ(log.Count(c.line), 1)
+            << c.field << ": " << (log.lines().empty() ? "" : log.lines()[0].text);
+        GunsSelection* shop = GunsSelection::instance.get();
+        ASSERT_TRUE(shop);
+        EXPECT_FALSE(shop->catalogueReady()) << c.field;
+        EXPECT_TRUE(GameObject::Find("Catalogue Error")) << c.field;
+        shop->NextPlayer();
+        shop->BuyPlayer();
+        EXPECT_EQ(Saved().balance, 100) << c.field << ": nothing is sold";
     }
 }
 
