@@ -61,6 +61,18 @@ class Ground:
         (x, y, z), yaw = self.module.vantage(env)
         return (float(x), float(y), float(z)), float(yaw)
 
+    def standable(self, env, x, z):
+        """Dry, gentle ground clear of props, for places beside the field (the terrain module's own
+        tests where it has them)."""
+        m = self.module
+        if hasattr(m, "wet") and m.wet(env, x, z):
+            return False
+        if hasattr(m, "slope_at") and m.slope_at(env, x, z) > getattr(m, "MAX_FIELD_SLOPE", 25.0):
+            return False
+        if hasattr(m, "obstacles"):
+            return all(math.hypot(x - ox, z - oz) > r + 2.0 for ox, oz, r, *_ in m.obstacles(env))
+        return True
+
     def on_field(self, env, x, z):
         f = self.module.field(env)
         if callable(f):
@@ -497,7 +509,10 @@ def spawner_object(name, id_, placer, points, kinds, flee, wind, follow_player, 
     return {"name": name, "id": id_, "active": False, "components": [spawner], "children": children}
 
 
-def check_grounds(name, ground, env, placer, points, kinds, flee):
+AROUND = 130.0  # beside the stand, as far as this, the ground is the field's all round
+
+
+def check_grounds(name, ground, env, placer, points, kinds, flee, around=()):
     for k in kinds:
         role = template_role(k)
         if role is None or role[0] != "enemy" or role[4]:
@@ -506,6 +521,11 @@ def check_grounds(name, ground, env, placer, points, kinds, flee):
         x, z = placer.xz(d, b)
         if not ground.on_field(env, x, z):
             raise LevelError(f"{name}: the point at {d:g} units, bearing {b:g} is off the field of {env}")
+    for d, b in around:
+        x, z = placer.xz(d, b)
+        if not (30 <= d <= AROUND) or not ground.standable(env, x, z):
+            raise LevelError(f"{name}: the point at {d:g} units, bearing {b:g} is no ground to stand on "
+                             f"beside the stand (30 to {AROUND:g} units, dry, gentle, clear of props)")
 
 
 def build_hunter(spec, ground, counters):
@@ -534,13 +554,15 @@ def build_survival(spec, ground):
     env = "DesertNight"
     start = ground.stand(env)
     placer = Placer(ground, env, start)
-    check_grounds("Survival", ground, env, placer, spec["points"], spec["kinds"], None)
+    around = spec.get("around", [])
+    check_grounds("Survival", ground, env, placer, spec["points"], spec["kinds"], None, around)
     if not spec["waves"] or any(not isinstance(w, int) or w < 1 for w in spec["waves"]):
         raise LevelError("Survival: the wave table needs at least one wave of 1 creature or more")
     (sx, sy, sz), yaw = start
     return {
         "Survival Start": {"name": "Survival Start", "id": "survivalStart",
                            "position": [r2(sx), r2(sy), r2(sz)], "rotation": [0, r2(yaw), 0]},
-        "Survival Spawner": spawner_object("Survival Spawner", "survivalSpawner", placer, spec["points"],
+        "Survival Spawner": spawner_object("Survival Spawner", "survivalSpawner", placer,
+                                           list(spec["points"]) + list(around),
                                            spec["kinds"], None, spec["wind"], True, "survivalPoint"),
     }

@@ -199,7 +199,8 @@ manager, kinds in the order triceratops, stegosaurus, raptor.
 ## Survival
 
 The player stands at the DesertNight vantage. Raptors and allosaurs come from ten spawn points spread
-120 to 220 units out in front, straight for the player. Waves of 3, 5, 7, 9, 11, 13, 15, 18, 21 and 25
+120 to 220 units out in front and four on the flanks, 95 to 110 units out at 60 and 80 degrees to either
+side, straight for the player. Waves of 3, 5, 7, 9, 11, 13, 15, 18, 21 and 25
 creatures; later waves repeat the last size.
 """
 

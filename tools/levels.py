@@ -179,11 +179,13 @@ HUNTER = {
     "wind": (1.5, 90),
 }
 
-# The Survival arena: attackers from points spread around the stand, and creatures per wave.
+# The Survival arena: attackers from points in front of the stand and on its flanks, and creatures per
+# wave.
 SURVIVAL = {
     "kinds": ["Raptor", "Allosaurus"],
     "points": [(120, -30), (140, -18), (160, -6), (150, 6), (130, 18), (170, 30), (200, -24), (210, 0),
                (220, 24), (180, 12)],
+    "around": [(95, -60), (95, 60), (110, -80), (110, 80)],  # from the flanks, beside the field
     "waves": [3, 5, 7, 9, 11, 13, 15, 18, 21, 25],
     "wind": (1, 90),
 }
