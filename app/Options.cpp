@@ -37,9 +37,13 @@ const char* UsageText() {
            "  --input FILE        play a scripted input file (JSON lines)\n"
            "  --ad-policy POLICY  how headless full-screen ads end: watch (default), close, close:SECONDS\n"
            "                      or fail (an input script's {\"ad\": ...} lines set single shows)\n"
-           "  --autoplay          let the bot play Campaign through the real input path; one line per\n"
-           "                      event and a summary; exit 1 when it could not win\n"
+           "  --autoplay          let the bot play from the first scene through the menus, by the real\n"
+           "                      input path; one line per event and a summary; exit 1 when it could not "
+           "win\n"
+           "  --mode MODE         with --autoplay: campaign (default), hunter or survival\n"
            "  --level N           with --autoplay: play only Campaign level N (1 to 30)\n"
+           "  --goal N            with --autoplay: Hunter objectives (default all) or Survival waves\n"
+           "                      (default 10) to get through\n"
            "  --demo              the range demo: the rifle shoots each creature, and each step is printed\n"
            "                      (what a headless run without --frames or --input does)\n"
            "  --record FILE       write the play's input (window or headless) as an input script; --input\n"
@@ -105,6 +109,20 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                         std::string(v) + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--mode") {
+            if (!value(v)) return std::nullopt;
+            if (v != "campaign" && v != "hunter" && v != "survival") {
+                error = "--mode needs campaign, hunter or survival, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.mode = v;
+        } else if (a == "--goal") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.goal) || o.goal < 1 || o.goal > 1000) {
+                error = "--goal needs a number of objectives or waves from 1 to 1000, not \"" +
+                        std::string(v) + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--dt") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.dt) || o.dt <= 0 || o.dt > 1) {
@@ -162,6 +180,18 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
     if (o.level != 0 && !o.autoplay) {
         error = "--level is for --autoplay";
+        return std::nullopt;
+    }
+    if ((o.Given("--mode") || o.Given("--goal")) && !o.autoplay) {
+        error = std::string(o.Given("--mode") ? "--mode" : "--goal") + " is for --autoplay";
+        return std::nullopt;
+    }
+    if (o.level != 0 && o.mode != "campaign") {
+        error = "--level is for Campaign, not --mode " + o.mode;
+        return std::nullopt;
+    }
+    if (o.goal != 0 && o.mode == "campaign") {
+        error = "--goal is for --mode hunter or survival";
         return std::nullopt;
     }
     return o;

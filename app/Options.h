@@ -19,7 +19,9 @@ struct Options {
     bool listComponents = false;
     bool offline = false;
     bool autoplay = false;
-    int level = 0;      // --level: the one Campaign level the bot plays (0: from level 1 on)
+    int level = 0;                  // --level: the one Campaign level the bot plays (0: from level 1 on)
+    std::string mode = "campaign";  // --mode: what the bot plays: campaign, hunter or survival
+    int goal = 0;       // --goal: Hunter objectives or Survival waves the bot must get through (0: all, 10)
     bool demo = false;  // the range demo; also what a headless run without --frames or --input plays
     bool fullscreen = false;
     bool mouseTouch = false;  // the left mouse button stands in for a finger

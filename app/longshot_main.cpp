@@ -145,7 +145,6 @@ bool PlaysDemo(const Run& run) {
 std::string StartScene(const Run& run) {
     const BuildSettings& build = BuildSettings::Get();
     return !run.opt.scene.empty()                       ? run.opt.scene
-           : run.opt.autoplay                           ? std::string("GameplayScene")
            : PlaysDemo(run) && build.Find("Range") >= 0 ? std::string("Range")
                                                         : build.firstScene;
 }

@@ -252,11 +252,11 @@ void BM_RenderFrameEnvironment(benchmark::State& state) {
         state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
         return;
     }
-    GLRenderBackend& gl = *TheWindow(error)->backend();
-    gl.batching = true;
     WorldOptions wo;
     wo.headless = false;
     World world(wo);
+    GLRenderBackend& gl = *TheWindow(error)->backend();  // the world's, once it is made
+    gl.batching = true;
     if (!ls::testing::LoadEnvironmentPlay(world, static_cast<int>(state.range(0)), error)) {
         state.SkipWithError(error.c_str());
         return;

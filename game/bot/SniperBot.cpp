@@ -24,6 +24,7 @@
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/gameplay/MissionsTextTyping.h"
+#include "game/gameplay/ObjectivesManager.h"
 #include "game/player/FPSInputControllerKit.h"
 #include "game/player/MouseLockKit.h"
 #include "game/weapons/Bullet.h"
@@ -43,23 +44,48 @@ void SniperBot::Finish(Outcome o, const std::string& why) {
     hands_.Stand();
 }
 
-bool SniperBot::Step() {
-    if (outcome_ != Outcome::Playing) return false;
+// The end of the play as its screens show it: the Campaign's result, a lost play's panel, or the goal.
+bool SniperBot::Ended() {
     GamePlayScene* game = GamePlayScene::instance.get();
-    if (!game) return true;
-    const float now = Time::time;
-    if (started_ < 0) started_ = lastProgress_ = now;
-    if (game->ended()) {
+    const std::string tally = std::to_string(shots_) + " shots, " + std::to_string(kills_) + " kills";
+    if (game->mode() == ModeType::Campaign && game->ended()) {
         if (game->remainingTargets() <= 0) {
-            Say("level complete: " + std::to_string(shots_) + " shots, " + std::to_string(kills_) + " kills");
+            Say("level complete: " + tally);
             Finish(Outcome::Won, "");
         } else {
             Say("level failed: " + std::to_string(game->remainingTargets()) + " targets left");
             Finish(Outcome::Lost,
                    "the level was lost with " + std::to_string(game->remainingTargets()) + " targets left");
         }
-        return false;
+        return true;
     }
+    const bool hunter = game->mode() == ModeType::Hunter;
+    const int done = hunter ? objectives_ : waves_;
+    if (game->mode() != ModeType::Campaign && done >= goal) {
+        Say(std::string(hunter ? "hunt over: " : "survival over: ") + std::to_string(done) +
+            (hunter ? " objectives, " : " waves, ") + tally);
+        Finish(Outcome::Won, "");
+        return true;
+    }
+    // A panel that offers a revive is a lost play (the player died, or the objective was missed).
+    if (MenuPilot::Find("Revive") || game->ended()) {
+        Say(hunter ? "objective missed" : "the player is dead");
+        Finish(Outcome::Lost,
+               hunter ? "the Hunter objective was missed after " + std::to_string(done) + " objectives"
+                      : "the player died in wave " + std::to_string(done + 1));
+        return true;
+    }
+    return false;
+}
+
+bool SniperBot::Step() {
+    if (outcome_ != Outcome::Playing) return false;
+    GamePlayScene* game = GamePlayScene::instance.get();
+    if (!game) return true;
+    const float now = Time::time;
+    if (started_ < 0) started_ = lastProgress_ = now;
+    if (pilot_.Step()) return true;
+    if (Ended()) return false;
     if (now - started_ > timeLimit) {
         Finish(Outcome::TimedOut, "the level was not won within " + std::to_string(int(timeLimit)) + " s");
         return false;
@@ -75,8 +101,11 @@ bool SniperBot::Step() {
     }
     switch (phase_) {
         case Phase::Panel:
-            Say("level " + std::to_string(game->currentLevel()) +
-                " started: " + std::to_string(game->remainingTargets()) + " targets");
+            if (game->mode() == ModeType::Campaign)
+                Say("level " + std::to_string(game->currentLevel()) +
+                    " started: " + std::to_string(game->remainingTargets()) + " targets");
+            else if (waves_ + objectives_ == 0)
+                Say(std::string(game->mode() == ModeType::Hunter ? "hunt" : "survival") + " started");
             phase_ = Phase::Acquire;
             [[fallthrough]];
         case Phase::Acquire:
@@ -96,30 +125,56 @@ bool SniperBot::Step() {
     return true;
 }
 
-// The mission panel's OK is clicked with the mouse: the pointer over it, the button down, then up.
+// The panels between the stretches of play, each by the button a player presses on it.
 bool SniperBot::ClickPanelButton() {
-    MissionsTextTyping* mission = FindObjectOfType<MissionsTextTyping>();
-    if (clickStage_ == 1) {
-        InputInjector::MouseButton(0, false);
-        clickStage_ = 0;
+    if (pilot_.Click("Skip")) {
+        Say("skipping the cutscene");
         return true;
     }
-    if (!mission) return false;
-    for (Button* b : mission->gameObject()->GetComponentsInChildren<Button>()) {
-        RectTransform* rt = b->GetComponent<RectTransform>();
-        if (!rt || !b->isActiveAndEnabled()) continue;
-        const Rect r = rt->screenRect();
-        if (r.width <= 0 || r.height <= 0) continue;
-        // Screen rectangles run top-down; input runs bottom-up.
-        const Vector2 clickAt =
-            Vector2(r.x + r.width * 0.5f, static_cast<float>(Screen::height()) - (r.y + r.height * 0.5f));
-        InputInjector::MoveMouse(clickAt);
-        InputInjector::MouseButton(0, true);
-        clickStage_ = 1;
+    if (pilot_.Click("OK")) {
+        hands_.Stand();
         Say("pressing the mission panel's button");
         return true;
     }
-    return true;  // the panel is up but its button is not laid out yet
+    for (const char* next : {"Next Wave", "Next"}) {
+        if (!MenuPilot::Find(next)) continue;
+        hands_.Stand();
+        const bool wave = std::string(next) == "Next Wave";
+        if (phase_ != Phase::Panel) {
+            int& done = wave ? waves_ : objectives_;
+            ++done;
+            Say(wave ? "wave " + std::to_string(done) + " survived"
+                     : "objective " + std::to_string(done) + " complete");
+            phase_ = Phase::Panel;
+        }
+        if ((wave ? waves_ : objectives_) < goal) pilot_.Click(next);
+        return true;
+    }
+    return false;
+}
+
+bool SniperBot::Wanted(const DamageManagerKit& life) const {
+    const std::string& name = life.gameObject()->name();
+    auto named = [&name](const std::string& target) {
+        return !target.empty() && name.compare(0, target.size(), target) == 0;
+    };
+    GamePlayScene* game = GamePlayScene::instance.get();
+    if (game->mode() == ModeType::Campaign) {
+        const int n = game->currentLevel();
+        if (n < 1 || n > static_cast<int>(game->level.size())) return true;
+        const LevelsData& level = game->level[n - 1];
+        if (level.targets.empty()) return true;
+        for (const Targets& t : level.targets)
+            if (t.targetCount > 0 && named(t.targetName)) return true;
+        return false;
+    }
+    if (game->mode() == ModeType::Hunter)
+        if (ObjectivesManager* obj = ObjectivesManager::instance.get()) {
+            for (const TargetsInLane& t : obj->targetsInLine)
+                if (t.amount > 0 && named(t.targetName)) return true;
+            return false;
+        }
+    return true;
 }
 
 // The nearest living creature the view can turn to; its largest hit zone is the mark.
@@ -132,7 +187,7 @@ bool SniperBot::PickTarget() {
     Collider* markZone = nullptr;
     std::string markZoneName;
     for (DamageManagerKit* life : World::Get().FindObjectsOfType<DamageManagerKit>()) {
-        if (life->hp <= 0 || life->gameObject()->tag() != "Enemy") continue;
+        if (life->hp <= 0 || life->gameObject()->tag() != "Enemy" || !Wanted(*life)) continue;
         Collider* zone = nullptr;
         std::string zoneName = "Body";
         float size = -1;

@@ -332,6 +332,18 @@ void GunsSelection::openBulletUpdatepannel() {
     menu::Show(BulletUpgradePannel, true);
 }
 
+void GunsSelection::closeBulletUpdatepannel() {
+    PlayButtonSound();
+    menu::Show(BulletUpgradePannel, false);
+}
+
+void GunsSelection::SelectUpgrade(int attribute) {
+    if (attribute < 0 || attribute >= static_cast<int>(upgradeRows.size())) return;
+    PlayButtonSound();
+    EnableMenu(upgradeRows[attribute].buyButtons.get());
+    GunpartCamera(attribute);
+}
+
 void GunsSelection::EnableMenu(GameObject* activeMenu) {
     for (UpgradeRow& row : upgradeRows) menu::Show(row.buyButtons, false);
     if (activeMenu) activeMenu->SetActive(true);

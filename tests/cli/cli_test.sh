@@ -40,7 +40,12 @@ expect 2 '--autoplay and --input both drive' --autoplay --input "$TMP/none.jsonl
 expect 2 '--level is for --autoplay' --level 3
 expect 2 '--level needs a Campaign level from 1 to 30' --autoplay --level 0
 expect 2 '--level needs a Campaign level from 1 to 30' --autoplay --level 31
-expect 1 'the scene has no gameplay to play' --autoplay --scene Range --frames 30
+expect 1 'autoplay: the run ended before the play was won' --autoplay --scene Range --frames 30
+expect 2 '--mode needs campaign, hunter or survival' --autoplay --mode duel
+expect 2 '--mode is for --autoplay' --mode hunter
+expect 2 '--level is for Campaign, not --mode survival' --autoplay --mode survival --level 2
+expect 2 '--goal is for --mode hunter or survival' --autoplay --goal 2
+expect 2 '--goal needs a number' --autoplay --mode hunter --goal 0
 expect 0 '' --frames 3 --dump-state "$TMP/state.json"
 grep -q '"objects"' "$TMP/state.json" || { echo "FAIL: no state dump written"; fail=1; }
 expect 1 'cannot write' --frames 1 --dump-state "$TMP/missing/dir/state.json"

@@ -10,8 +10,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/SdkWorker.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/player/SmoothFollowKit.h"
 #include "game/shop/GunsSelection.h"
 #include "game/shop/ShopCatalogue.h"
 #include "game/state/SaveAndLoadManager.h"
@@ -141,6 +143,63 @@ TEST_F(WeaponShop, SavedUpgradesReachTheTemplatesAtTheStartOfTheGameAndOfAPlay) 
     const GunKit* played = world_->FindObjectOfType<GunKit>();
     ASSERT_TRUE(played);
     EXPECT_EQ(played->ClipSize, 6) << "the play's rifle is a copy of the upgraded template";
+}
+
+// The shipped panels through their buttons: the follow camera shows the whole rifle from 30 units and the
+// chosen attribute's part from 10, one attribute's buy buttons at a time, and the bullet panel sells damage.
+TEST_F(WeaponShop, ThePreviewCameraFindsEachAttributesPartAndTheBulletPanelSellsDamage) {
+    Save([](GameData& d) { d.balance = 300; });
+    GunsSelection* shop = Open();
+    ASSERT_TRUE(shop && shop->catalogueReady());
+    SmoothFollowKit* cam = SmoothFollowKit::instance.get();
+    ASSERT_TRUE(cam);
+    auto press = [&](GameObject* panel, const char* name) {
+        Transform* t = panel->transform()->Find(name);
+        ASSERT_TRUE(t) << name;
+        t->gameObject()->GetComponent<Button>()->onClick.Invoke();
+        world_->RunFrames(2);
+    };
+    auto shownGroups = [&] {
+        std::string shown;
+        for (size_t i = 0; i < shop->upgradeRows.size(); ++i)
+            if (shop->upgradeRows[i].buyButtons->activeSelf()) shown += std::to_string(i);
+        return shown;
+    };
+    auto expectView = [&](Transform* target, float distance, const char* what) {
+        EXPECT_EQ(cam->target.get(), target) << what;
+        EXPECT_EQ(cam->distance, distance) << what;
+        // Behind the target along z by the distance, the yaw kept at 0.
+        EXPECT_NEAR(cam->transform()->position().x, target->position().x, 1e-3f) << what;
+        EXPECT_NEAR(cam->transform()->position().z, target->position().z - distance, 1e-3f) << what;
+    };
+    ASSERT_EQ(shop->gunpartcam.size(), 7u);
+    expectView(shop->Gunscameras.get(), 30, "browsing");
+
+    press(shop->GunSelectionPannel.get(), "Upgrade");
+    EXPECT_TRUE(shop->GunUpgradePannel->activeSelf());
+    EXPECT_FALSE(shop->GunSelectionPannel->activeSelf());
+    expectView(shop->gunpartcam[1].get(), 10, "the clip's magazine");
+    EXPECT_EQ(shownGroups(), "1");
+    press(shop->GunUpgradePannel.get(), "Zoom");
+    expectView(shop->gunpartcam[3].get(), 10, "the scope");
+    EXPECT_EQ(shownGroups(), "3");
+
+    press(shop->GunUpgradePannel.get(), "Bullet");
+    EXPECT_TRUE(shop->BulletUpgradePannel->activeSelf());
+    expectView(shop->gunpartcam[0].get(), 10, "the bullet");
+    EXPECT_EQ(shownGroups(), "0");
+    press(shop->upgradeRows[0].buyButtons.get(), "Coins");
+    EXPECT_EQ(Saved().carData[0].Damageupgradecount, 1);
+    EXPECT_EQ(Saved().balance, 300 - 250);
+    EXPECT_EQ(Damage(*shop, 0), 13);
+    press(shop->BulletUpgradePannel.get(), "Done");
+    EXPECT_FALSE(shop->BulletUpgradePannel->activeSelf());
+    EXPECT_EQ(shownGroups(), "1");
+
+    press(shop->GunUpgradePannel.get(), "Done");
+    EXPECT_TRUE(shop->GunSelectionPannel->activeSelf());
+    EXPECT_FALSE(shop->GunUpgradePannel->activeSelf());
+    expectView(shop->Gunscameras.get(), 30, "back to browsing");
 }
 
 TEST_F(WeaponShop, TheClipUpgradeSetsTheCapacityThatAReloadRefillsTo) {
