@@ -1,9 +1,10 @@
 // A rendered frame at 1280 x 720 through the OpenGL backend, with batching (one instanced call per mesh
 // and material) and without (one call per renderer): the fixture range scene, the shipped Range, and a
-// field of a thousand primitive parts. Needs a display: run under `xvfb-run -a
-// build/window-rel/bench/bench_render`.
+// field of a thousand primitive parts, and the gameplay scene in each of the five environments. Needs a
+// display: run under `xvfb-run -a build/window-rel/bench/bench_render`.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/player/PlayerView.h"
+#include "game/weapons/GunKit.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EnvironmentPlay.h"
 
 LS_DEFINE_ALLOCATION_COUNTER
 
@@ -135,6 +139,30 @@ void BM_RenderFrameShippedRange(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameShippedRange)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The shipped Range with 40 Trex from templates/Trex.json (13 parts each) in two rows 30 to 60 units in
+// front of the player, nearly all in view: a Survival wave's frame, where batching draws each part of the
+// creature in one call for the whole wave.
+void BM_RenderFrameFortyCreatures(benchmark::State& state) {
+    std::string error;
+    if (!TheWindow(error)) {
+        state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
+        return;
+    }
+    WorldOptions wo;
+    wo.headless = false;
+    World world(wo);
+    GameObject* trex = nullptr;
+    if (!world.LoadSceneNow("Range", error) || !(trex = world.LoadTemplate("templates/Trex.json", error))) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 40; ++i)
+        world.Instantiate(trex, {-38.0f + 4.0f * static_cast<float>(i % 20), 0, 30.0f + 30.0f * (i / 20)},
+                          Quaternion::Euler(0, 180, 0));
+    RunFrames(state, world, *TheWindow(error)->backend());
+}
+BENCHMARK(BM_RenderFrameFortyCreatures)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 void BM_RenderFrameThousandParts(benchmark::State& state) {
     std::string error;
     if (!TheWindow(error)) {
@@ -213,6 +241,64 @@ void BM_RenderFrameLakeside(benchmark::State& state) {
     BuildSettings::Reload();
 }
 BENCHMARK(BM_RenderFrameLakeside)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The shipped gameplay scene in each environment (argument 0: Desert, DesertNight, Tropical, Volcanic,
+// African): Campaign level 1 in play, HUD on, seen from the vantage (argument 1 = 0) or through the scope
+// two zoom steps in (1). Before timing, the view is turned through eight headings and the most calls of
+// any is reported as `busiest_calls`; the timed frames face the field.
+void BM_RenderFrameEnvironment(benchmark::State& state) {
+    std::string error;
+    if (!TheWindow(error)) {
+        state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
+        return;
+    }
+    WorldOptions wo;
+    wo.headless = false;
+    World world(wo);
+    GLRenderBackend& gl = *TheWindow(error)->backend();  // the world's, once it is made
+    gl.batching = true;
+    if (!ls::testing::LoadEnvironmentPlay(world, static_cast<int>(state.range(0)), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Camera* view = TakeOverPlayerView();
+    if (!view) {
+        state.SkipWithError("no player view");
+        return;
+    }
+    if (state.range(1) != 0)
+        if (GunKit* gun = view->GetComponentInChildren<GunKit>()) {
+            gun->ZoomToggle();
+            gun->ZoomToggle();
+        }
+    for (int i = 0; i < 40; ++i) world.Frame(1.0f / 60);
+    int busiest = 0;
+    for (int heading = 0; heading < 8; ++heading) {
+        view->transform()->setEulerAngles({0, heading * 45.0f, 0});
+        world.Frame(1.0f / 60);
+        gl.Finish();
+        busiest = std::max(busiest, gl.lastFrameStats().drawCalls);
+    }
+    view->transform()->setEulerAngles({0, 0, 0});
+    for (int i = 0; i < 3; ++i) world.Frame(1.0f / 60);
+    gl.Finish();
+    for (auto _ : state) {
+        world.Frame(1.0f / 60);
+        gl.Finish();
+    }
+    const GLFrameStats& s = gl.lastFrameStats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["shadow_calls"] = s.shadowCalls;
+    state.counters["instances"] = s.instances;
+    state.counters["triangles"] = s.triangles;
+    state.counters["busiest_calls"] = busiest;
+    static const char* names[] = {"Desert", "DesertNight", "Tropical", "Volcanic", "African"};
+    state.SetLabel(std::string(names[state.range(0)]) + (state.range(1) ? ", scope" : ", vantage"));
+}
+BENCHMARK(BM_RenderFrameEnvironment)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The engine's side alone: the same field collected, culled and sorted for the null backend.
 void BM_HeadlessFrameThousandParts(benchmark::State& state) {

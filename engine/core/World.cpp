@@ -453,24 +453,29 @@ void World::Frame(float unscaledDelta) {
     }
     for (auto& f : queued) f();
     for (auto& [o, s] : subsystems_) s->BeginFrame();
-    // 2
-    RunStarts();
-    // 3
-    RunPhysicsSteps();
-    // 4
-    Dispatch<Hook::Update>();
-    routines_.RunFrame();
-    invokes_.Run(time_ + 1e-5);
+    // Whatever holds the game has said so by now (an overlay does in its BeginFrame).
+    const bool held = held_;
+    if (!held) {
+        // 2
+        RunStarts();
+        // 3
+        RunPhysicsSteps();
+        // 4
+        Dispatch<Hook::Update>();
+        routines_.RunFrame();
+        invokes_.Run(time_ + 1e-5);
+    }
     for (auto& [o, s] : subsystems_) s->AfterUpdate();
     // 5
-    Dispatch<Hook::LateUpdate>();
+    if (!held) Dispatch<Hook::LateUpdate>();
     // 6
     for (auto& [o, s] : subsystems_) s->Render();
     for (auto& [o, s] : subsystems_) s->BeginGUI();
-    Dispatch<Hook::OnGUI>();
+    if (!held) Dispatch<Hook::OnGUI>();
     for (auto& [o, s] : subsystems_) s->EndGUI();
     for (auto& [o, s] : subsystems_) s->EndFrame();
     // 7
+    EndHoldAtFrameEnd();
     routines_.Sweep();
     ProcessDestroys();
     Compact();

@@ -30,7 +30,8 @@ struct WorldOptions {
 };
 
 // The running game: every live object, the templates, and the frame. One frame, in order:
-//  1. main-thread queue drained; input polled (BeginFrame)
+//  1. main-thread queue drained; input polled (BeginFrame); steps 2 to 5 and the OnGUI hooks are skipped
+//     while the game is held (SetHeld)
 //  2. Start of components not started yet (creation order)
 //  3. physics steps as the scaled time allows: FixedUpdate hooks, PhysicsStep (simulation and contact
 //     callbacks), routines waiting for the physics step
@@ -140,6 +141,17 @@ public:
     bool applicationPaused() const { return paused_; }
     bool applicationFocused() const { return focused_; }
 
+    // A hold of the game by something drawn over all of it (a full-screen ad), as a phone stops the game
+    // under one: while held no behaviour hook runs (Start, FixedUpdate, Update, LateUpdate, OnGUI), nor
+    // physics steps, routines or delayed calls, and the input services give the game nothing; the
+    // main-thread queue and the services themselves still run. A release takes effect at the end of the
+    // frame, so the input that ended the hold (a click on the overlay's close button) never reaches the
+    // game, and the next frame reports holdJustEnded() so input still held down is ignored until let go.
+    // Main thread only.
+    void SetHeld(bool held);
+    bool held() const { return held_; }
+    bool holdJustEnded() const { return holdJustEnded_; }
+
     // Internal: called by GameObject, Behaviour and Transform.
     void OnComponentAttached(Component* c);
     void OnActiveChanged(GameObject* go);
@@ -161,6 +173,7 @@ private:
     void Dispatch();
     void ProcessDestroys();
     void UpdateApplicationState();
+    void EndHoldAtFrameEnd();
     void DispatchApplicationHook(Hook hook, bool value);
     void DestroyTree(GameObject* go);
     void DestroyComponentNow(Component* c);
@@ -205,6 +218,7 @@ private:
 
     bool minimised_ = false, windowFocused_ = true, covered_ = false;
     bool paused_ = false, focused_ = true;
+    bool held_ = false, releasePending_ = false, holdJustEnded_ = false;
 
     std::string activeScene_;
     int activeSceneIndex_ = -1;

@@ -1,4 +1,4 @@
-// The application's state as the game hears it: minimised, focused, covered by a full-screen overlay.
+// The application's state as the game hears it: minimised, focused, covered by a full-screen overlay, held.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -16,6 +16,23 @@ void World::SetWindowFocus(bool focused) {
 void World::SetCoveredByOverlay(bool covered) {
     covered_ = covered;
     UpdateApplicationState();
+}
+
+void World::SetHeld(bool held) {
+    if (held) {
+        held_ = true;
+        releasePending_ = false;
+    } else if (held_) {
+        releasePending_ = true;  // the rest of this frame stays held (see EndHoldAtFrameEnd)
+    }
+}
+
+void World::EndHoldAtFrameEnd() {
+    holdJustEnded_ = false;
+    if (!releasePending_) return;
+    releasePending_ = false;
+    held_ = false;
+    holdJustEnded_ = true;
 }
 
 void World::UpdateApplicationState() {

@@ -71,7 +71,7 @@ std::unique_ptr<InputScript>& detail::PendingInputScript() {
     return s;
 }
 
-InputSystem::InputSystem(World& world) {
+InputSystem::InputSystem(World& world) : world_(world) {
     current_ = this;
     Cursor::visible = true;
     Cursor::lockState = CursorLockMode::None;
@@ -95,6 +95,7 @@ void InputSystem::SetScript(std::unique_ptr<InputScript> script) {
 
 void InputSystem::BeginFrame() {
     StartFrame();
+    if (world_.holdJustEnded()) IgnoreWhatIsHeld();
     working_.swap(pending_);
     if (backend_) backend_->Poll(working_);
     if (script_) script_->Feed(working_);
@@ -104,7 +105,7 @@ void InputSystem::BeginFrame() {
 }
 
 void InputSystem::StartFrame() {
-    for (uint8_t& k : keys_) k &= kHeld;
+    for (uint8_t& k : keys_) k &= kHeld | kIgnored;
     anyDown_ = false;
     mouseDelta_ = scroll_ = Vector2::zero();
     std::fill(std::begin(injectedDown_), std::end(injectedDown_), false);
@@ -128,6 +129,29 @@ void InputSystem::StartFrame() {
     touchCount_ = n;
 }
 
+void InputSystem::IgnoreWhatIsHeld() {
+    for (uint8_t& k : keys_)
+        if (k & kHeld) k = kIgnored;
+    heldCount_ = 0;
+    for (int b = 0; b < kButtonCount; ++b) {
+        injectedIgnored_[b] = injectedHeld_[b];
+        injectedHeld_[b] = false;
+        buttons_[b] = {};  // let go without an "up"
+    }
+    for (int t = 0; t < 2; ++t)
+        triggerIgnored_[t] =
+            gamepad_.axis(t == 0 ? GamepadAxis::LeftTrigger : GamepadAxis::RightTrigger) >= kTriggerPressed;
+    ignoredFingerCount_ = 0;
+    for (int i = 0; i < touchCount_; ++i) ignoredFingers_[ignoredFingerCount_++] = touches_[i].t.fingerId;
+    touchCount_ = 0;
+}
+
+bool InputSystem::Ignored(int fingerId) const {
+    for (int i = 0; i < ignoredFingerCount_; ++i)
+        if (ignoredFingers_[i] == fingerId) return true;
+    return false;
+}
+
 InputSystem::TouchSlot* InputSystem::FindTouch(int fingerId) {
     // Only a finger still down: one lifted this frame may come down again as a new touch.
     for (int i = 0; i < touchCount_; ++i) {
@@ -143,6 +167,10 @@ void InputSystem::ApplyKey(KeyCode k, bool down) {
     const int i = static_cast<int>(k);
     if (i <= 0 || i >= kKeyCodeCount) return;
     uint8_t& b = keys_[i];
+    if (b & kIgnored) {
+        if (!down) b = 0;  // let go: the next press counts
+        return;
+    }
     if (down && !(b & kHeld)) {
         b |= kHeld | kDown;
         ++heldCount_;
@@ -154,6 +182,16 @@ void InputSystem::ApplyKey(KeyCode k, bool down) {
 }
 
 void InputSystem::ApplyTouch(const InputEvent& e) {
+    if (Ignored(e.id)) {
+        if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+            for (int i = 0; i < ignoredFingerCount_; ++i)
+                if (ignoredFingers_[i] == e.id) {
+                    ignoredFingers_[i] = ignoredFingers_[ignoredFingerCount_ - 1];
+                    --ignoredFingerCount_;
+                    break;
+                }
+        return;
+    }
     const float now = Time::unscaledTime;
     TouchSlot* s = FindTouch(e.id);
     const bool live = s != nullptr;
@@ -236,6 +274,10 @@ void InputSystem::Apply(const InputEvent& e) {
             break;
         case InputEvent::Type::Button:
             if (e.id >= 0 && e.id < kButtonCount) {
+                if (injectedIgnored_[e.id]) {
+                    injectedIgnored_[e.id] = e.down;
+                    break;
+                }
                 if (e.down && !injectedHeld_[e.id]) injectedDown_[e.id] = true;
                 injectedHeld_[e.id] = e.down;
             }
@@ -261,7 +303,11 @@ void InputSystem::FinishFrame() {
             held = held || Key(def.pad);
             tapped = tapped || KeyDown(def.pad);
         }
-        if (def.trigger != GamepadAxis::Count) held = held || gamepad_.axis(def.trigger) >= kTriggerPressed;
+        if (def.trigger != GamepadAxis::Count) {
+            bool& ignored = triggerIgnored_[def.trigger == GamepadAxis::LeftTrigger ? 0 : 1];
+            if (gamepad_.axis(def.trigger) < kTriggerPressed) ignored = false;
+            held = held || (!ignored && gamepad_.axis(def.trigger) >= kTriggerPressed);
+        }
         ButtonState& s = buttons_[b];
         const bool was = s.held;
         s.held = held;

@@ -23,6 +23,8 @@ public:
     static constexpr int kButtonCount = 6;
 
     explicit InputSystem(World& world);
+    // Input held down when a hold of the game ends (World::SetHeld) began under the hold: keys and
+    // buttons read as up, touches are gone, and the triggers read as released, each until let go.
     ~InputSystem() override;
 
     void BeginFrame() override;
@@ -59,7 +61,7 @@ public:
     void ResetAxes();
 
 private:
-    static constexpr uint8_t kHeld = 1, kDown = 2, kUp = 4;
+    static constexpr uint8_t kHeld = 1, kDown = 2, kUp = 4, kIgnored = 8;  // kIgnored: until released
     struct TouchSlot {
         Touch t;
         float lastChange = 0;
@@ -81,8 +83,11 @@ private:
     TouchSlot* FindTouch(int fingerId);
     void StartFrame();
     void FinishFrame();
+    void IgnoreWhatIsHeld();
+    bool Ignored(int fingerId) const;
 
     static InputSystem* current_;
+    World& world_;
     std::unique_ptr<InputBackend> backend_;
     std::unique_ptr<InputScript> script_;
     std::vector<InputEvent> pending_, working_;
@@ -106,6 +111,10 @@ private:
     ButtonState buttons_[kButtonCount];
     bool injectedHeld_[kButtonCount] = {};
     bool injectedDown_[kButtonCount] = {};
+    bool injectedIgnored_[kButtonCount] = {};
+    bool triggerIgnored_[2] = {};  // left and right trigger
+    std::array<int, kMaxTouches> ignoredFingers_{};
+    int ignoredFingerCount_ = 0;
 };
 
 }  // namespace ls

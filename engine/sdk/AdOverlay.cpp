@@ -110,6 +110,7 @@ void AdOverlay::Hold() {
     AudioListener::pause = true;
     Cursor::visible = true;
     Cursor::lockState = CursorLockMode::None;
+    world_.SetHeld(true);
     world_.SetCoveredByOverlay(true);
 }
 
@@ -122,6 +123,7 @@ void AdOverlay::Release() {
     Cursor::lockState = savedCursorLock_;
     Input::ResetInputAxes();
     world_.SetCoveredByOverlay(false);
+    world_.SetHeld(false);  // from the end of this frame: the click that closed the ad stays here
 }
 
 bool AdOverlay::ClosePressed() const {

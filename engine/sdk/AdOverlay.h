@@ -10,9 +10,11 @@ class World;
 // What the local ad network puts on screen: a full-screen ad as a plain panel (it says it is a test ad,
 // counts down, has a close button, and says "Reward earned" once a rewarded ad has run to its end), and
 // each visible banner as a strip in its corner. While a full-screen ad shows it holds the game as a phone
-// does: the world is told it is covered, game time stops, sound pauses and the cursor is freed; all of it
-// comes back as it was when the ad closes. In a window the close button (or Escape) ends the ad. It also
-// tells the SDK's application-state notifier when the window goes to the background and comes back.
+// does: the world is told it is covered and is held (no behaviour hook runs and no input reaches the game,
+// see World::SetHeld), game time stops, sound pauses and the cursor is freed; all of it comes back as it
+// was when the ad closes, without the input that closed it. In a window the close button (or Escape) ends the
+// ad. It also tells the SDK's application-state notifier when the window goes to the background and comes
+// back.
 class AdOverlay final : public Subsystem {
 public:
     explicit AdOverlay(World& world);

@@ -31,7 +31,7 @@ Vector2 ScreenDown(Vector2 bottomLeft) {
 }
 }  // namespace
 
-UISystem::UISystem(World&) {
+UISystem::UISystem(World& world) : world_(world) {
     fingerIds_.fill(-1);
 }
 UISystem::~UISystem() = default;
@@ -216,6 +216,17 @@ void UISystem::Release(Pointer& p, int id, Vector2 at, bool click) {
 }
 
 void UISystem::BeginFrame() {
+    if (world_.held()) {
+        // Pointers and the keys that move the focus go to what holds the game; whatever they held lets go
+        // without a click.
+        Release(mouse_, -1, mouse_.position, false);
+        for (size_t k = 0; k < fingers_.size(); ++k)
+            if (fingerIds_[k] != -1) {
+                Release(fingers_[k], fingerIds_[k], fingers_[k].position, false);
+                fingerIds_[k] = -1;
+            }
+        return;
+    }
     RoutePointers();
     Navigate();
 }

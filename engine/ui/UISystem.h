@@ -113,6 +113,8 @@ private:
         int depth;  // index of its topmost graphic in the drawing: higher is on top
     };
     void Navigate();
+    // The index of the graphic a tap at the control's centre hits when it is the control's, else -1.
+    int ReachableDepth(const Selectable* s) const;
     void GatherReachable();
     const Reachable* FindReachable(const Selectable* s) const;
     Selectable* FirstReachable() const;
@@ -121,6 +123,7 @@ private:
     Selectable* TopmostCancel() const;
     void DrawFocus();
 
+    World& world_;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> drawOrder_;
     std::vector<Selectable*> selectables_;

@@ -388,6 +388,36 @@ TEST_F(LifecycleTest, PauseAndFocusFollowTheWindowAndOverlays) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"resume", "focus"}));
 }
 
+// A held game runs no hook of its behaviours (not even the first Start of one made under the hold), no
+// physics step, routine or delayed call; a release takes effect at the end of the next frame, which is
+// still held (its input belongs to what held the game), and everything picks up after it.
+TEST_F(LifecycleTest, AHeldGameRunsNothingUntilTheFrameThatReleasesItHasEnded) {
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    world.Frame(1.0f / 60.0f);
+    r->StartCoroutine(r->Waiting());
+    r->Invoke("Ping", 0);
+    world.SetHeld(true);
+    GameObject::Create("b")->AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate",
+                                                "r.Update", "r.LateUpdate", "r.OnGUI", "r.routine-start",
+                                                "r.Awake", "r.OnEnable"}));
+    world.Frame(1.0f / 60.0f);
+    world.Frame(1.0f / 60.0f);
+    world.SetHeld(false);
+    EXPECT_TRUE(world.held()) << "until the end of the next frame";
+    world.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(world.held());
+    EXPECT_TRUE(world.holdJustEnded());
+
+    world.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(world.holdJustEnded());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.FixedUpdate", "r.Update",
+                                                "r.Update", "r.routine-resume", "r.Ping", "r.LateUpdate",
+                                                "r.LateUpdate", "r.OnGUI", "r.OnGUI"}));
+}
+
 // Engine-owned time is read-only outside the engine; the settings change through their setters, which
 // refuse what cannot be stepped with.
 static_assert(!std::is_assignable_v<decltype((Time::timeScale)), float>);

@@ -359,3 +359,53 @@ TEST_F(InputTest, InjectionWaitsForTheNextFrame) {
 }
 
 }  // namespace
+
+// What is pressed while the game is held (a full-screen ad over it) belongs to what holds it: once the
+// hold ends, a press still down reads as nothing, its release makes no "up", and the next press counts.
+TEST_F(InputTest, InputPressedUnderAHoldIsIgnoredUntilLetGo) {
+    struct Case {
+        const char* what;
+        std::function<void(bool)> press;
+    };
+    const Case cases[] = {
+        {"left mouse button", [](bool d) { InputInjector::MouseButton(0, d); }},
+        {"control key", [](bool d) { InputInjector::Key(KeyCode::LeftControl, d); }},
+        {"right trigger",
+         [](bool d) { InputInjector::GamepadAxisValue(GamepadAxis::RightTrigger, d ? 1.0f : 0.0f); }},
+        {"injected button", [](bool d) { InputInjector::Button("Fire1", d); }},
+        {"finger",
+         [](bool d) {
+             d ? InputInjector::TouchBegan(3, {1200, 650}) : InputInjector::TouchEnded(3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<KeyFrame> seen;  // Fire1 (or the finger: held, began, ended) as Update saw it
+        probe->onUpdate = [&] {
+            if (Input::touchCount() > 0) {
+                const TouchPhase p = Input::GetTouch(0).phase;
+                seen.push_back({p != TouchPhase::Ended, p == TouchPhase::Began, p == TouchPhase::Ended});
+            } else {
+                seen.push_back(
+                    {Input::GetButton("Fire1"), Input::GetButtonDown("Fire1"), Input::GetButtonUp("Fire1")});
+            }
+        };
+        world.SetHeld(true);
+        c.press(true);
+        world.Frame();  // held: the press goes to what holds the game
+        world.SetHeld(false);
+        world.Frame();  // the frame that ends the hold is still held
+        EXPECT_TRUE(seen.empty()) << "no Update under the hold";
+        world.Frame();  // still pressed
+        c.press(false);
+        world.Frame();  // let go
+        c.press(true);
+        world.Frame();  // a new press
+        c.press(false);
+        world.Frame();
+        const std::vector<KeyFrame> want = {
+            {false, false, false}, {false, false, false}, {true, true, false}, {false, false, true}};
+        EXPECT_EQ(seen, want);
+        probe->onUpdate = nullptr;
+    }
+}

@@ -23,6 +23,7 @@
 #include "game/player/MouseLockKit.h"
 #include "game/player/PlayerView.h"
 #include "game/state/SingleClass.h"
+#include "game/weapons/Bullet.h"
 #include "game/weapons/GunHanddleKit.h"
 #include "game/weapons/GunKit.h"
 #include "game/weapons/Hit_BodyKit.h"
@@ -195,13 +196,24 @@ TEST_F(PlayEndToEndTest, TwoRifleKillsInARowThroughTheKillShotCamera) {
         for (Hit_BodyKit* zone : dm->gameObject()->GetComponentsInChildren<Hit_BodyKit>())
             if (zone->hitPoint == "Head")
                 if (Collider* c = zone->GetComponent<Collider>()) head = c->bounds().center;
-        // The view and the rifle come back after the kill-shot camera; the shot waits for them.
-        for (int f = 0;
-             f < 1200 && !(gun->gameObject()->activeInHierarchy() && gun->state() == GunKit::kReady); ++f)
-            world.Frame();
-        ASSERT_TRUE(gun->gameObject()->activeInHierarchy()) << "the rifle never came back after kill " << i;
         cam->transform()->LookAt(head);
+        if (i > 0) {
+            // The kill-shot camera keeps the view for a while after its impact, with the rifle put away in
+            // the player's camera: a shot then leaves no bullet (the demo's first shot after each kill
+            // came too early). Once the view is back the rifle fires at once.
+            ASSERT_FALSE(cam->isActiveAndEnabled()) << "the kill-shot camera has the view";
+            const size_t before = world.FindObjectsOfType<Bullet>().size();
+            gun->Shoot();
+            Frames(1);
+            EXPECT_EQ(world.FindObjectsOfType<Bullet>().size(), before)
+                << "a blind shot during the kill camera";
+            for (int f = 0; f < 1200 && !cam->isActiveAndEnabled(); ++f) world.Frame();
+            ASSERT_TRUE(cam->isActiveAndEnabled()) << "the view never came back after kill " << i;
+            Frames(1);
+        }
         gun->Shoot();
+        Frames(1);
+        EXPECT_FALSE(world.FindObjectsOfType<Bullet>().empty()) << "shot " << i + 1 << " left no bullet";
         for (int f = 0; f < 1200 && targets[i] && targets[i]->hp > 0; ++f) world.Frame();
         EXPECT_TRUE(!targets[i] || targets[i]->hp <= 0) << "shot " << i + 1 << " did not kill";
     }
@@ -215,6 +227,7 @@ TEST_F(PlayEndToEndTest, SurvivalCompletesWaveOneThroughInput) {
     PlayUntil(bot, [&] { return Shown(game->uiContainer.survivalWaveCompletePanel); });
     ASSERT_TRUE(Shown(game->uiContainer.survivalWaveCompletePanel)) << bot.why();
     EXPECT_EQ(TextOf(game->uiContainer.wavesPanel), "Wave  1");
+    EXPECT_EQ(game->survivalMode.enemyGenerate, 3) << "wave 1 is 3 creatures";
     EXPECT_EQ(game->survivalMode.enemyKilled, 3);
     EXPECT_EQ(bot.kills(), 3);
     EXPECT_EQ(Time::timeScale, 0);
