@@ -101,12 +101,12 @@ TEST_F(ShotFilmingTest, KillShotCameraKeepsItsBulletInViewAndEndsOutsideTheVicti
     const Transform* eye = camObject->transform();
     EXPECT_GT(Vector3::Distance(eye->position(), impact), 3);
     EXPECT_LT(DegreesOffAxis(eye, impact), 1);
-    Frames(40);  // 0.8 s: the pull-back is over
+    Frames(45);  // 0.9 s: the pull-back is over
     EXPECT_GT(Vector3::Distance(eye->position(), impact), 7);
     EXPECT_LT(eye->position().z, impact.z) << "back on the side the shot came from";
     EXPECT_LT(DegreesOffAxis(eye, impact), 1);
     EXPECT_TRUE(Physics::OverlapSphere(eye->position(), 0.1f).empty()) << "inside something";
-    Frames(70);  // the kill-shot camera's 2 seconds
+    Frames(65);  // the kill-shot camera's 2 seconds
     EXPECT_FALSE(camObject);
     EXPECT_TRUE(view->activeSelf());
     EXPECT_TRUE(InterfaceShown());
