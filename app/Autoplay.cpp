@@ -2,56 +2,179 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "app/Options.h"
+#include "app/Recording.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
+#include "game/bot/MenuPilot.h"
 #include "game/bot/SniperBot.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/gameplay/ObjectivesManager.h"
 
 namespace ls::app {
 
 namespace {
-constexpr float kNoGameSeconds = 5;
+// A menu screen that shows nothing to press for this long (seconds of unscaled time: the menus and the
+// end of a play may hold the game time) is stuck.
+constexpr float kMenuPatience = 30;
+constexpr int kSurvivalWaves = 10;
+constexpr float kLookSeconds = 2;
+
+void Say(const std::string& line) {
+    std::printf("[%7.2f s] %s\n", Time::time, line.c_str());
+    std::fflush(stdout);
+}
+
+// The way from the first scene into the play and on from its result, one screen at a time, by the
+// buttons a player presses.
+class Autoplay {
+public:
+    explicit Autoplay(const Options& opt) : opt_(opt) {
+        level_ = opt.level > 0 ? opt.level : 1;
+        lastLevel_ = opt.level > 0 ? opt.level : kLevels;
+    }
+
+    // After every frame; false when the run is over (outcome() says how).
+    bool Step(World& world) {
+        const std::string& scene = world.activeSceneName();
+        if (scene != scene_) {
+            scene_ = scene;
+
+            sceneSince_ = Time::unscaledTime;
+            pressed_.clear();
+        }
+        if (pilot_.Step()) return true;
+        if (scene == "GameplayScene") return Play();
+        bot_.reset();
+        if (scene == "Mainmenu") return Press("PLAY");
+        if (scene == "ModeSelection") return ChooseMode();
+        if (scene == "LevelSelection") return ChooseLevel();
+        if (scene == "GameOver") return Result();
+        // The terms and splash screens go on by themselves.
+        return Waiting("the " + scene + " screen");
+    }
+
+    bool won() const { return won_; }
+    const std::string& why() const { return why_; }
+    int shots = 0, hits = 0, kills = 0, levelsWon = 0;
+
+private:
+    bool Stop(const std::string& why) {
+        why_ = why;
+        return false;
+    }
+    bool Waiting(const std::string& what) {
+        if (Time::unscaledTime - sceneSince_ < kMenuPatience) return true;
+        char scale[48];
+        std::snprintf(scale, sizeof scale, " (time scale %g)", Time::timeScale);
+        return Stop("softlock: " + what + " showed nothing to press for " +
+                    std::to_string(int(kMenuPatience)) + " s" + scale);
+    }
+    // A button pressed once per visit to its screen; then the screen is given time to move on.
+    bool Press(const std::string& label) {
+        if (pressed_ == label) return Waiting("the " + scene_ + " screen after \"" + label + "\"");
+        if (!pilot_.Click(label)) return Waiting("\"" + label + "\" on the " + scene_ + " screen");
+        pressed_ = label;
+        sceneSince_ = Time::unscaledTime;
+        return true;
+    }
+    bool ChooseMode() {
+        if (opt_.mode == "campaign") return Press("CAMPAIGN");
+        const std::string name = opt_.mode == "hunter" ? "HUNTER" : "SURVIVAL";
+        // Hunter and Survival ask for a confirmation on their panel.
+        if (pressed_ == name && MenuPilot::Find("PLAY")) {
+            pressed_.clear();
+            pilot_.Click("PLAY");
+            pressed_ = "PLAY";
+            sceneSince_ = Time::unscaledTime;
+            return true;
+        }
+        // The screen shows the locks once it has read the progress: a moment to look.
+        if (pressed_.empty() && !MenuPilot::Find(name) && Time::unscaledTime - sceneSince_ > kLookSeconds)
+            return Stop(opt_.mode + " is locked on the mode screen (it unlocks at level " +
+                        (opt_.mode == "hunter" ? "11" : "21") + ", or after three rewarded ads)");
+        return Press(name);
+    }
+
+    bool ChooseLevel() {
+        const std::string label = std::to_string(level_);
+        if (pressed_.empty() && !MenuPilot::Find(label) && Time::unscaledTime - sceneSince_ > kLookSeconds)
+            return Stop("Campaign level " + label + " is locked on the level list");
+        return Press(label);
+    }
+
+    bool Play() {
+        if (!bot_) {
+            bot_ = std::make_unique<SniperBot>();
+            bot_->say = Say;
+            if (opt_.mode == "survival") bot_->goal = opt_.goal > 0 ? opt_.goal : kSurvivalWaves;
+            if (opt_.mode == "hunter") bot_->goal = opt_.goal > 0 ? opt_.goal : -1;
+        }
+        if (bot_->outcome() == SniperBot::Outcome::Won) return Waiting("the won play");  // on to its result
+        if (bot_->goal < 0)
+            if (ObjectivesManager* obj = ObjectivesManager::instance.get())
+                bot_->goal = static_cast<int>(obj->targetsCount.size());
+        if (GamePlayScene* game = GamePlayScene::instance.get();
+            game && opt_.mode == "campaign" && !checked_) {
+            checked_ = true;
+            if (game->currentLevel() != level_)
+                return Stop("Campaign level " + std::to_string(level_) +
+                            " was chosen but the play is level " + std::to_string(game->currentLevel()));
+        }
+        if (bot_->Step()) return true;
+        if (bot_->outcome() == SniperBot::Outcome::Playing) return true;  // no gameplay yet
+        shots += bot_->shots();
+        hits += bot_->hits();
+        kills += bot_->kills();
+        if (bot_->outcome() != SniperBot::Outcome::Won) return Stop(bot_->why());
+        ++levelsWon;
+        sceneSince_ = Time::unscaledTime;
+        checked_ = false;
+        if (opt_.mode != "campaign" || level_ >= lastLevel_) {
+            won_ = true;
+            return false;
+        }
+        ++level_;
+        return true;
+    }
+    // The result screen of a won level leads to the next one through the level list.
+    bool Result() { return Press("Next level"); }
+
+    const Options& opt_;
+    MenuPilot pilot_;
+    std::unique_ptr<SniperBot> bot_;
+    std::string scene_, pressed_, why_;
+    float sceneSince_ = 0;
+    int level_ = 1, lastLevel_ = kLevels;
+    bool checked_ = false, won_ = false;
+};
 }  // namespace
 
-int RunAutoplay(World& world, const Options& opt, Window* window, int& framesRan, std::string& why) {
-    SniperBot bot;
-    bot.say = [](const std::string& line) {
-        std::printf("[%7.2f s] %s\n", Time::time, line.c_str());
-        std::fflush(stdout);
-    };
+int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* recorder, int& framesRan,
+                std::string& why) {
+    Autoplay play(opt);
     const auto wall = std::chrono::steady_clock::now();
     float dt = opt.dt;
     framesRan = 0;
-    bool levelChecked = false;
-    for (; (opt.frames < 0 || framesRan < opt.frames) && !world.quitRequested; ++framesRan) {
+    bool going = true;
+    for (; going && (opt.frames < 0 || framesRan < opt.frames) && !world.quitRequested; ++framesRan) {
+        if (recorder) dt = recorder->BeforeFrame(dt);
         world.Frame(dt);
+        if (recorder) recorder->AfterFrame(world);
         if (window) dt = window->Pace();
-        if (!levelChecked)
-            if (GamePlayScene* game = GamePlayScene::instance.get()) {
-                levelChecked = true;
-                const int wanted = opt.level > 0 ? opt.level : 1;
-                if (game->currentLevel() != wanted) {
-                    why = "Campaign level " + std::to_string(wanted) +
-                          " cannot be reached: the scene plays level " + std::to_string(game->currentLevel());
-                    return 1;
-                }
-            }
-        // A scene with no gameplay to drive is given a few seconds to bring one up.
-        if (!levelChecked && Time::time > kNoGameSeconds) break;
-        if (!bot.Step()) break;
+        going = play.Step(world);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    std::printf("autoplay: %s; %d shots, %d hits, %d kills, %.1f s of game time, %.1f s real time\n",
-                bot.outcome() == SniperBot::Outcome::Won ? "won" : "not won", bot.shots(), bot.hits(),
-                bot.kills(), Time::time, seconds);
-    if (bot.outcome() == SniperBot::Outcome::Won) return 0;
-    why = bot.outcome() == SniperBot::Outcome::Playing
-              ? (levelChecked ? "autoplay: the run ended before the level was won"
-                              : "autoplay: the scene has no gameplay to play")
-              : "autoplay: " + bot.why();
+    std::printf("autoplay: %s; %d shots, %d hits, %d kills, %d won, %.1f s of game time, %.1f s real time\n",
+                play.won() ? "won" : "not won", play.shots, play.hits, play.kills, play.levelsWon, Time::time,
+                seconds);
+    if (play.won()) return 0;
+    why = "autoplay: " +
+          (play.why().empty() ? std::string("the run ended before the play was won") : play.why());
     return 1;
 }
 

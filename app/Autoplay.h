@@ -9,9 +9,11 @@ class Window;
 namespace ls::app {
 
 struct Options;
+class PlayRecorder;
 
 // `--autoplay`: the bot plays the running gameplay scene through injected input, one printed line per
 // event and a summary. Returns the exit code: 0 when the level was won, 1 with `why` set otherwise.
-int RunAutoplay(ls::World& world, const Options& opt, ls::Window* window, int& framesRan, std::string& why);
+int RunAutoplay(ls::World& world, const Options& opt, ls::Window* window, PlayRecorder* recorder,
+                int& framesRan, std::string& why);
 
 }  // namespace ls::app

@@ -37,11 +37,17 @@ const char* UsageText() {
            "  --input FILE        play a scripted input file (JSON lines)\n"
            "  --ad-policy POLICY  how headless full-screen ads end: watch (default), close, close:SECONDS\n"
            "                      or fail (an input script's {\"ad\": ...} lines set single shows)\n"
-           "  --autoplay          let the bot play Campaign through the real input path; one line per\n"
-           "                      event and a summary; exit 1 when it could not win\n"
+           "  --autoplay          let the bot play from the first scene through the menus, by the real\n"
+           "                      input path; one line per event and a summary; exit 1 when it could not "
+           "win\n"
+           "  --mode MODE         with --autoplay: campaign (default), hunter or survival\n"
            "  --level N           with --autoplay: play only Campaign level N (1 to 30)\n"
+           "  --goal N            with --autoplay: Hunter objectives (default all) or Survival waves\n"
+           "                      (default 10) to get through\n"
            "  --demo              the range demo: the rifle shoots each creature, and each step is printed\n"
            "                      (what a headless run without --frames or --input does)\n"
+           "  --record FILE       write the play's input (window or headless) as an input script; --input\n"
+           "                      replays it headless: the same play, or the first frame that differs\n"
            "  --dump-state FILE   write every object, component and field as JSON at the end\n"
            "  --screenshot FILE   write a PNG of the last frame (headless runs draw it offscreen)\n"
            "  --width N, --height N  window or headless screen size (default 1280 x 720)\n"
@@ -49,6 +55,12 @@ const char* UsageText() {
            "  --mouse-touch       the left mouse button also acts as a finger on a touch screen\n"
            "  --list-components   print every component type with its fields and defaults\n"
            "  --help              print this text\n";
+}
+
+bool Options::Given(std::string_view flag) const {
+    for (const std::string& g : given)
+        if (g == flag) return true;
+    return false;
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -64,6 +76,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             return true;
         };
         std::string_view v;
+        if (a.substr(0, 2) == "--") o.given.emplace_back(a);
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--headless") {
@@ -93,6 +106,20 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.level) || o.level < 1 || o.level > kLevels) {
                 error = "--level needs a Campaign level from 1 to " + std::to_string(kLevels) + ", not \"" +
+                        std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--mode") {
+            if (!value(v)) return std::nullopt;
+            if (v != "campaign" && v != "hunter" && v != "survival") {
+                error = "--mode needs campaign, hunter or survival, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.mode = v;
+        } else if (a == "--goal") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.goal) || o.goal < 1 || o.goal > 1000) {
+                error = "--goal needs a number of objectives or waves from 1 to 1000, not \"" +
                         std::string(v) + "\"";
                 return std::nullopt;
             }
@@ -128,7 +155,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.adPolicy = v;
-        } else if (a == "--data-dir" || a == "--input" || a == "--dump-state" || a == "--screenshot") {
+        } else if (a == "--data-dir" || a == "--input" || a == "--dump-state" || a == "--screenshot" ||
+                   a == "--record") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {
                 error = std::string(a) + " needs a path";
@@ -137,6 +165,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             std::string& dst = a == "--data-dir"     ? o.dataDir
                                : a == "--input"      ? o.inputFile
                                : a == "--dump-state" ? o.dumpState
+                               : a == "--record"     ? o.record
                                                      : o.screenshot;
             dst = v;
         } else {
@@ -151,6 +180,18 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
     if (o.level != 0 && !o.autoplay) {
         error = "--level is for --autoplay";
+        return std::nullopt;
+    }
+    if ((o.Given("--mode") || o.Given("--goal")) && !o.autoplay) {
+        error = std::string(o.Given("--mode") ? "--mode" : "--goal") + " is for --autoplay";
+        return std::nullopt;
+    }
+    if (o.level != 0 && o.mode != "campaign") {
+        error = "--level is for Campaign, not --mode " + o.mode;
+        return std::nullopt;
+    }
+    if (o.goal != 0 && o.mode == "campaign") {
+        error = "--goal is for --mode hunter or survival";
         return std::nullopt;
     }
     return o;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ls::app {
 
@@ -17,7 +19,9 @@ struct Options {
     bool listComponents = false;
     bool offline = false;
     bool autoplay = false;
-    int level = 0;      // --level: the one Campaign level the bot plays (0: from level 1 on)
+    int level = 0;                  // --level: the one Campaign level the bot plays (0: from level 1 on)
+    std::string mode = "campaign";  // --mode: what the bot plays: campaign, hunter or survival
+    int goal = 0;       // --goal: Hunter objectives or Survival waves the bot must get through (0: all, 10)
     bool demo = false;  // the range demo; also what a headless run without --frames or --input plays
     bool fullscreen = false;
     bool mouseTouch = false;  // the left mouse button stands in for a finger
@@ -29,9 +33,13 @@ struct Options {
     std::string inputFile;
     std::string dumpState;
     std::string screenshot;
+    std::string record;    // --record: the play's input is written here as a replayable input script
     std::string adPolicy;  // how headless shows of full-screen ads end; empty: watched to the end
     int width = 1280;
     int height = 720;
+    // The flags given on the command line ("--seed", ...): a replay takes the recorded value of the rest.
+    std::vector<std::string> given;
+    bool Given(std::string_view flag) const;
 };
 
 // Parses argv; on a bad flag or value returns nothing with `error` set to one line.

@@ -15,6 +15,7 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/RangeDemo.h"
+#include "app/Recording.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Debug.h"
@@ -90,6 +91,7 @@ struct Run {
     bool headless = false;
     std::unique_ptr<Window> window;
     std::unique_ptr<OffscreenGL> offscreen;
+    std::unique_ptr<app::PlayRecorder> recorder;
     std::string error;
 };
 
@@ -128,7 +130,23 @@ WorldOptions MakeWorldOptions(const Run& run) {
     wo.seed = run.opt.seed;
     wo.screenWidth = run.opt.width;
     wo.screenHeight = run.opt.height;
+    if (const app::Replay* replay = app::Replay::active(); replay && replay->startDate() != 0)
+        wo.startDate = replay->startDate();
     return wo;
+}
+
+bool PlaysDemo(const Run& run) {
+    const app::Options& opt = run.opt;
+    return opt.demo || (run.headless && opt.frames < 0 && opt.inputFile.empty() && !opt.autoplay);
+}
+
+// The range demo plays on the range (where the build has one), whatever scene the game opens with; the
+// bot starts from the first scene and goes through the menus.
+std::string StartScene(const Run& run) {
+    const BuildSettings& build = BuildSettings::Get();
+    return !run.opt.scene.empty()                       ? run.opt.scene
+           : PlaysDemo(run) && build.Find("Range") >= 0 ? std::string("Range")
+                                                        : build.firstScene;
 }
 
 // The offscreen renderer, the input script and the first scene.
@@ -150,22 +168,30 @@ bool Prepare(Run& run, World& world, std::string& scene) {
     }
     // A headless run without a screenshot never looks at its frames: the renderers are not gathered.
     if (auto* null = world.GetSubsystem<RenderSystem>()->nullBackend()) null->SetRecording(false);
-    if (!run.opt.adPolicy.empty()) {
+    // The bot closes a full-screen ad as soon as it shows, as a player presses its close button: a
+    // headless ad runs in real time while the play goes on under it.
+    const std::string adPolicy = !run.opt.adPolicy.empty() ? run.opt.adPolicy
+                                 : run.opt.autoplay        ? std::string("close")
+                                                           : std::string();
+    if (!adPolicy.empty()) {
         ShowPolicy policy;
-        ParseShowPolicy(run.opt.adPolicy, policy);
+        ParseShowPolicy(adPolicy, policy);
         LocalAdProvider::SetDefaultPolicy(policy);
     }
-    // A script with a bad line is refused whole: its error names the file and the line.
-    if (!run.opt.inputFile.empty() && !LoadInputScript(run.opt.inputFile, run.error)) return false;
-    // The range demo plays on the range (where the build has one), whatever scene the game opens with; the
-    // bot plays the gameplay scene itself until it goes through the menus.
-    const bool demo = run.opt.demo ||
-                      (run.headless && run.opt.frames < 0 && run.opt.inputFile.empty() && !run.opt.autoplay);
-    const BuildSettings& build = BuildSettings::Get();
-    scene = !run.opt.scene.empty()             ? run.opt.scene
-            : run.opt.autoplay                 ? std::string("GameplayScene")
-            : demo && build.Find("Range") >= 0 ? std::string("Range")
-                                               : build.firstScene;
+    // A script with a bad line is refused whole: its error names the file and the line. A recorded play
+    // sees the script's events through its recorder.
+    if (run.recorder) {
+        std::unique_ptr<InputScript> script;
+        if (!run.opt.inputFile.empty()) {
+            script = InputScript::Load(run.opt.inputFile, run.error);
+            if (!script) return false;
+            script->TakeServiceLines();
+        }
+        run.recorder->Attach(world, run.window.get(), std::move(script));
+    } else if (!run.opt.inputFile.empty() && !LoadInputScript(run.opt.inputFile, run.error)) {
+        return false;
+    }
+    scene = StartScene(run);
     if (scene.empty()) {
         run.error = "no scene to start: the build settings list none";
         return false;
@@ -186,12 +212,18 @@ bool Prepare(Run& run, World& world, std::string& scene) {
 int RunFrames(Run& run, World& world, app::RangeDemo* demo) {
     const app::Options& opt = run.opt;
     constexpr int kDemoFrameLimit = 60 * 120;
-    const int frames = opt.frames >= 0 ? opt.frames : (demo ? kDemoFrameLimit : (run.window ? -1 : 600));
+    int frames = opt.frames >= 0 ? opt.frames : (demo ? kDemoFrameLimit : (run.window ? -1 : 600));
     int ran = 0;
     float dt = opt.dt;
     bool demoRunning = demo != nullptr;
+    app::Replay* replay = app::Replay::active();
+    if (replay && opt.frames < 0) frames = replay->frames();
     for (; (frames < 0 || ran < frames) && !world.quitRequested; ++ran) {
+        if (replay) dt = replay->BeforeFrame(dt);
+        if (run.recorder) dt = run.recorder->BeforeFrame(dt);
         world.Frame(dt);
+        if (replay) replay->AfterFrame(world);
+        if (run.recorder) run.recorder->AfterFrame(world);
         if (ran == 0) StartupMark("first frame drawn");
         if (run.window) dt = run.window->Pace();
         if (demoRunning && !demo->Step()) {
@@ -235,6 +267,14 @@ int main(int argc, char** argv) {
     std::string error;
     auto parsed = app::ParseOptions(argc, argv, error);
     if (!parsed) return Fail(2, error);
+    app::Replay::RegisterLines();
+    // The replay's own data folder goes when the run ends, however it ends.
+    struct ReplayFolder {
+        ~ReplayFolder() { app::Replay::Finish(); }
+    } replayFolder;
+    // A recorded play replays with the settings it was recorded with (those not given here).
+    if (!parsed->inputFile.empty() && !app::Replay::Prepare(parsed->inputFile, *parsed, error))
+        return Fail(1, error);
     const app::Options& opt = *parsed;
     if (opt.help) {
         std::fputs(app::UsageText(), stdout);
@@ -247,6 +287,7 @@ int main(int argc, char** argv) {
     if ((!opt.screenshot.empty() && !CanWrite("--screenshot", opt.screenshot, error)) ||
         (!opt.dumpState.empty() && !CanWrite("--dump-state", opt.dumpState, error)))
         return Fail(1, error);
+    if (!opt.record.empty() && !CanWrite("--record", opt.record, error)) return Fail(2, error);
     if (!opt.dataDir.empty()) DataFolder::SetPath(opt.dataDir);
     QualitySettings::LoadPreference();
     QuietAudioLogs();
@@ -254,6 +295,10 @@ int main(int argc, char** argv) {
     Run run{opt};
     if (!OpenDisplay(run)) return Fail(1, run.error);
     StartupMark(run.window ? "window open" : "headless");
+    if (!opt.record.empty()) {
+        run.recorder = std::make_unique<app::PlayRecorder>();
+        if (!run.recorder->Open(opt, run.headless, StartScene(run), run.error)) return Fail(2, run.error);
+    }
     Application::SetOffline(opt.offline);
     Application::SetHeadless(run.headless);
 
@@ -265,13 +310,14 @@ int main(int argc, char** argv) {
 
     if (opt.autoplay) {
         int ran = 0;
-        const int code = app::RunAutoplay(world, opt, run.window.get(), ran, error);
+        const int code = app::RunAutoplay(world, opt, run.window.get(), run.recorder.get(), ran, error);
         std::printf("Ran %d frames (%.2f s of game time) in scene \"%s\".\n", ran, Time::time,
                     world.activeSceneName().c_str());
+        if (run.recorder) run.recorder->Close(world);
         if (!WriteOutputs(run, world)) return Fail(1, run.error);
         return code == 0 ? 0 : Fail(code, error);
     }
-    const bool demo = opt.demo || (run.headless && opt.frames < 0 && opt.inputFile.empty());
+    const bool demo = PlaysDemo(run);
     app::RangeDemo rangeDemo;
     if (demo && !rangeDemo.Begin(world, error))
         return Fail(1, "no demo in scene \"" + scene + "\": " + error);
@@ -280,6 +326,9 @@ int main(int argc, char** argv) {
 
     std::printf("Ran %d frames (%.2f s of game time) in scene \"%s\"; %zu objects alive.\n", ran, Time::time,
                 world.activeSceneName().c_str(), world.objects().size());
+    if (run.recorder) run.recorder->Close(world);
     if (!WriteOutputs(run, world)) return Fail(1, run.error);
+    if (const app::Replay* replay = app::Replay::active(); replay && replay->diverged())
+        return Fail(1, replay->divergence());
     return 0;
 }

@@ -7,8 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/ActionCamera.h"
+#include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/DestroyAfter.h"
 
@@ -32,7 +34,7 @@ ActionCamera* RangeWithBullet(World& world, GameObject*& bullet) {
     if (!ac) return nullptr;
     ac->ActionPresets.clear();  // no preset: the benchmark drives the camera itself
     GameObject* tpl = world.LoadTemplate("templates/Bullet.json", err);
-    Transform* cam = GameObject::Find("Main Camera")->transform();
+    Transform* cam = TakeOverPlayerView()->transform();
     bullet = Instantiate(tpl, cam->position(), Quaternion::Euler(-30, 0, 0));
     bullet->GetComponent<Bullet>()->LifeTime = 1e6f;
     DestroyAfter::Schedule(bullet, 1e6f)->Restart(1e6f);

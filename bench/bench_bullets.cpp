@@ -142,7 +142,7 @@ void BM_Launch40Creatures(benchmark::State& state) {
     Spawn40(world);
     std::string err;
     GameObject* tpl = world.LoadTemplate("templates/Bullet.json", err);
-    Transform* cam = GameObject::Find("Main Camera")->transform();
+    Transform* cam = TakeOverPlayerView()->transform();
     for (auto _ : state) {
         state.PauseTiming();
         // Above the herd, climbing a little: it lands far beyond, so the whole prediction runs.
@@ -164,7 +164,7 @@ void BM_LaunchParts40Creatures(benchmark::State& state) {
     if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
     Spawn40(world);
     std::string err;
-    Transform* cam = GameObject::Find("Main Camera")->transform();
+    Transform* cam = TakeOverPlayerView()->transform();
     GameObject* b = Instantiate(world.LoadTemplate("templates/Bullet.json", err),
                                 cam->position() + Vector3(0, 30, 0), Quaternion::Euler(-5, 3, 0));
     world.Frame();
@@ -200,7 +200,7 @@ void BM_BulletsLaunchedAndFlying100(benchmark::State& state) {
     if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
     std::string err;
     GameObject* tpl = world.LoadTemplate("templates/Bullet.json", err);
-    Transform* cam = GameObject::Find("Main Camera")->transform();
+    Transform* cam = TakeOverPlayerView()->transform();
     std::vector<GameObject*> live(kBullets, nullptr);
     int next = 0;
     for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/gameplay/MissionsTextTyping.h"
 #include "game/menus/LevelsSelection.h"
@@ -81,7 +82,7 @@ struct Play {
 
 // A bullet leaving the camera steeply upward, so it stays in flight for a long while.
 Ref<Bullet> Fire(World& world, Play& play) {
-    Transform* cam = GameObject::Find("Main Camera")->transform();
+    Transform* cam = Camera::main()->transform();
     const int i = play.shots++;
     const float yaw = -30 + 60.0f * static_cast<float>(i % kBullets) / kBullets;
     const float pitch = -30 - 2.0f * static_cast<float>(i % 7);

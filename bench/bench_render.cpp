@@ -139,6 +139,30 @@ void BM_RenderFrameShippedRange(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameShippedRange)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The shipped Range with 40 Trex from templates/Trex.json (13 parts each) in two rows 30 to 60 units in
+// front of the player, nearly all in view: a Survival wave's frame, where batching draws each part of the
+// creature in one call for the whole wave.
+void BM_RenderFrameFortyCreatures(benchmark::State& state) {
+    std::string error;
+    if (!TheWindow(error)) {
+        state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
+        return;
+    }
+    WorldOptions wo;
+    wo.headless = false;
+    World world(wo);
+    GameObject* trex = nullptr;
+    if (!world.LoadSceneNow("Range", error) || !(trex = world.LoadTemplate("templates/Trex.json", error))) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 40; ++i)
+        world.Instantiate(trex, {-38.0f + 4.0f * static_cast<float>(i % 20), 0, 30.0f + 30.0f * (i / 20)},
+                          Quaternion::Euler(0, 180, 0));
+    RunFrames(state, world, *TheWindow(error)->backend());
+}
+BENCHMARK(BM_RenderFrameFortyCreatures)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 void BM_RenderFrameThousandParts(benchmark::State& state) {
     std::string error;
     if (!TheWindow(error)) {
@@ -228,11 +252,11 @@ void BM_RenderFrameEnvironment(benchmark::State& state) {
         state.SkipWithError(("needs a display (run under xvfb-run -a): " + error).c_str());
         return;
     }
-    GLRenderBackend& gl = *TheWindow(error)->backend();
-    gl.batching = true;
     WorldOptions wo;
     wo.headless = false;
     World world(wo);
+    GLRenderBackend& gl = *TheWindow(error)->backend();  // the world's, once it is made
+    gl.batching = true;
     if (!ls::testing::LoadEnvironmentPlay(world, static_cast<int>(state.range(0)), error)) {
         state.SkipWithError(error.c_str());
         return;

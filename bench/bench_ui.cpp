@@ -123,6 +123,42 @@ void BM_CanvasFrameIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrameIdle);
 
+// The same canvas played with the keys: a whole idle frame while the focus shows (one hit test for the
+// focused control, four outline commands), and a whole frame with an arrow key pressed (every control's
+// reachability, then the step).
+void BM_CanvasFrameFocusShown(benchmark::State& state) {
+    World world;
+    BuildCanvas();
+    World::Get().FindObjectOfType<Canvas>()->navigation = true;
+    world.RunFrames(2);
+    InputInjector::KeyDown(KeyCode::DownArrow);
+    world.Frame();
+    InputInjector::KeyUp(KeyCode::DownArrow);
+    world.RunFrames(2);
+    if (!UISystem::Get()->focusShown()) state.SkipWithError("no focus shown");
+    ls::testing::AllocationScope allocations;
+    for (auto _ : state) world.Frame();
+    Report(state, allocations);
+}
+BENCHMARK(BM_CanvasFrameFocusShown);
+
+void BM_CanvasFrameArrowKey(benchmark::State& state) {
+    World world;
+    BuildCanvas();
+    World::Get().FindObjectOfType<Canvas>()->navigation = true;
+    world.RunFrames(2);
+    long i = 0;
+    ls::testing::AllocationScope allocations;
+    for (auto _ : state) {
+        // Down on even frames, released on odd ones: every other frame moves the focus.
+        InputInjector::Key((i / 20) % 2 ? KeyCode::UpArrow : KeyCode::DownArrow, i % 2 == 0);
+        ++i;
+        world.Frame();
+    }
+    Report(state, allocations);
+}
+BENCHMARK(BM_CanvasFrameArrowKey);
+
 void BM_EmptyFrame(benchmark::State& state) {
     // Baseline for the frame: the same world without a canvas.
     World world;

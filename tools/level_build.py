@@ -61,6 +61,18 @@ class Ground:
         (x, y, z), yaw = self.module.vantage(env)
         return (float(x), float(y), float(z)), float(yaw)
 
+    def standable(self, env, x, z):
+        """Dry, gentle ground clear of props, for places beside the field (the terrain module's own
+        tests where it has them)."""
+        m = self.module
+        if hasattr(m, "wet") and m.wet(env, x, z):
+            return False
+        if hasattr(m, "slope_at") and m.slope_at(env, x, z) > getattr(m, "MAX_FIELD_SLOPE", 25.0):
+            return False
+        if hasattr(m, "obstacles"):
+            return all(math.hypot(x - ox, z - oz) > r + 2.0 for ox, oz, r, *_ in m.obstacles(env))
+        return True
+
     def on_field(self, env, x, z):
         f = self.module.field(env)
         if callable(f):
@@ -104,6 +116,24 @@ def template_role(kind):
         return ("enemy", False, 0.0, False, "SharkAI" in comps)
     attacker = ai.get("attacker", True)
     return ("enemy", attacker, float(ai.get("detectRange", 20)), ai.get("runner", not attacker), False)
+
+
+def head_offset(kind):
+    """Where the template's "Head" part sits over its feet, in the creature's own axes (x, y, z)."""
+    with open(os.path.join(TEMPLATES, kind + ".json")) as f:
+        doc = json.load(f)
+
+    def find(o, at):
+        p = o.get("position", [0, 0, 0])
+        here = [at[i] + p[i] for i in range(3)]
+        if o.get("name") == "Head":
+            return here
+        for c in o.get("children", []):
+            got = find(c, here)
+            if got:
+                return got
+        return None
+    return find(doc["objects"][0] if "objects" in doc else doc, [0.0, 0.0, 0.0]) or [0.0, 1.0, 0.0]
 
 
 # ---- Placing ------------------------------------------------------------------------------------------
@@ -263,6 +293,52 @@ def check_civilians(level, placer, roles):
                                      f"(it must keep {reach + 15:g} away)")
 
 
+EYE = 0.9  # the player's camera over its stand
+
+
+def blocked_by_cover(eye, head, cover, placer, margin=0.3):
+    """Whether the sight line from `eye` to `head` runs through a piece of cover, or within `margin` of
+    its top (walls and the boxes around boulders, standing square to the stand)."""
+    w, h, t = cover.size
+    cx, cz = placer.xz(cover.d, cover.b)
+    top = placer.ground.height(placer.env, cx, cz) + (h * 0.9 if cover.shape == "rock" else h) + margin
+    dx, dz = head[0] - eye[0], head[2] - eye[2]
+    length = math.hypot(dx, dz)
+    ux, uz = dx / length, dz / length
+    along = (cx - eye[0]) * ux + (cz - eye[2]) * uz
+    across = -(cx - eye[0]) * uz + (cz - eye[2]) * ux
+    if not (0 < along < length) or abs(across) > w / 2:
+        return False
+    # The line is lowest over the face farther from the stand when it falls toward the target.
+    faces = [min(length, max(0.0, along + s * t / 2)) for s in (-1, 1)]
+    return min(eye[1] + (head[1] - eye[1]) * a / length for a in faces) < top
+
+
+def check_sight(level, ground, env, placer, start):
+    """Every creature the level asks for shows its head to the stand where it starts: no ground and no
+    cover of the level on the line between."""
+    (sx, sy, sz), _ = start
+    eye = (sx, sy + EYE, sz)
+    for c in level.creatures:
+        if c.kind not in level.targets:
+            continue
+        x, z = placer.xz(c.d, c.b)
+        feet = c.y if c.y is not None else ground.height(env, x, z)
+        yaw = math.radians((placer.yaw_to_stand(x, z) + c.face) % 360)
+        hx, hy, hz = head_offset(c.kind)
+        head = (x + hx * math.cos(yaw) + hz * math.sin(yaw), feet + hy, z - hx * math.sin(yaw) + hz * math.cos(yaw))
+        where = f"level {level.number}: {c.kind} at {c.d:g} units, bearing {c.b:g}"
+        steps = int(math.hypot(head[0] - eye[0], head[2] - eye[2]) / 4)
+        for i in range(1, steps):
+            f = i / steps
+            px, pz = eye[0] + (head[0] - eye[0]) * f, eye[2] + (head[2] - eye[2]) * f
+            if ground.height(env, px, pz) > eye[1] + (head[1] - eye[1]) * f:
+                raise LevelError(f"{where} is hidden from the stand by the ground")
+        for cv in level.cover:
+            if blocked_by_cover(eye, head, cv, placer):
+                raise LevelError(f"{where} is hidden from the stand by cover at {cv.d:g} units")
+
+
 def check_level(level, ground):
     """Raises LevelError naming the level when the game could not play it as written."""
     env = resolve_env(level, ground)
@@ -292,6 +368,7 @@ def check_level(level, ground):
         check_place(level, ground, env, placer, "cover", cover.d, cover.b)
     check_targets(level, roles)
     check_civilians(level, placer, roles)
+    check_sight(level, ground, env, placer, start)
     return env, start, placer, roles
 
 
@@ -347,7 +424,7 @@ def default_flee(level, roles):
         return level.flee
     far = max(c.d for c in level.creatures)
     b = runners[0].b
-    return (min(660.0, far + 150.0), max(-28.0, min(28.0, b + (15 if b <= 0 else -15))))
+    return (min(660.0, far + 80.0), max(-28.0, min(28.0, b + (15 if b <= 0 else -15))))
 
 
 def icon(kind):
@@ -432,7 +509,10 @@ def spawner_object(name, id_, placer, points, kinds, flee, wind, follow_player, 
     return {"name": name, "id": id_, "active": False, "components": [spawner], "children": children}
 
 
-def check_grounds(name, ground, env, placer, points, kinds, flee):
+AROUND = 130.0  # beside the stand, as far as this, the ground is the field's all round
+
+
+def check_grounds(name, ground, env, placer, points, kinds, flee, around=()):
     for k in kinds:
         role = template_role(k)
         if role is None or role[0] != "enemy" or role[4]:
@@ -441,6 +521,11 @@ def check_grounds(name, ground, env, placer, points, kinds, flee):
         x, z = placer.xz(d, b)
         if not ground.on_field(env, x, z):
             raise LevelError(f"{name}: the point at {d:g} units, bearing {b:g} is off the field of {env}")
+    for d, b in around:
+        x, z = placer.xz(d, b)
+        if not (30 <= d <= AROUND) or not ground.standable(env, x, z):
+            raise LevelError(f"{name}: the point at {d:g} units, bearing {b:g} is no ground to stand on "
+                             f"beside the stand (30 to {AROUND:g} units, dry, gentle, clear of props)")
 
 
 def build_hunter(spec, ground, counters):
@@ -469,13 +554,15 @@ def build_survival(spec, ground):
     env = "DesertNight"
     start = ground.stand(env)
     placer = Placer(ground, env, start)
-    check_grounds("Survival", ground, env, placer, spec["points"], spec["kinds"], None)
+    around = spec.get("around", [])
+    check_grounds("Survival", ground, env, placer, spec["points"], spec["kinds"], None, around)
     if not spec["waves"] or any(not isinstance(w, int) or w < 1 for w in spec["waves"]):
         raise LevelError("Survival: the wave table needs at least one wave of 1 creature or more")
     (sx, sy, sz), yaw = start
     return {
         "Survival Start": {"name": "Survival Start", "id": "survivalStart",
                            "position": [r2(sx), r2(sy), r2(sz)], "rotation": [0, r2(yaw), 0]},
-        "Survival Spawner": spawner_object("Survival Spawner", "survivalSpawner", placer, spec["points"],
+        "Survival Spawner": spawner_object("Survival Spawner", "survivalSpawner", placer,
+                                           list(spec["points"]) + list(around),
                                            spec["kinds"], None, spec["wind"], True, "survivalPoint"),
     }

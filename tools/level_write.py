@@ -51,7 +51,24 @@ def replace_children(doc, parent, objects):
             return
 
 
-def edit_scene(text, built, hunter, survival, waves, notes):
+INTRO_ENVS = {"Hunter": "African", "Survival": "DesertNight"}
+INTRO_LIFT = 3.5  # the intro's cameras stand this high over the ground; its staged shots on it
+
+
+def fit_intro(doc, intro, ground, env):
+    """The intro cutscene's shots stand on the mode's ground and its cameras over it."""
+    if intro is None or intro.get("children") is None:
+        return
+    for child in intro.get("children").items:
+        pos = child.get("position")
+        if pos is None or pos.kind != "array" or len(pos.items) != 3:
+            continue
+        x, _, z = (item.value for item in pos.items)
+        lift = INTRO_LIFT if child.scalar("name", "").endswith("Camera") else 0.0
+        doc.replace(pos, [x, round(ground.height(env, x, z) + lift, 2), z])
+
+
+def edit_scene(text, built, hunter, survival, waves, notes, ground):
     doc = js.Document(text)
     root = doc.root
     objects = root.get("objects")
@@ -64,6 +81,7 @@ def edit_scene(text, built, hunter, survival, waves, notes):
             doc.append_item(objects, {"name": name, "children": list(parts.values())})
         else:
             replace_children(doc, node, parts)
+            fit_intro(doc, js.child_named(node, name + " Intro"), ground, INTRO_ENVS[name])
     wind = js.child_named(root, "Wind")
     if wind is not None:
         # Each level and mode brings its own wind holder; one here would be found before theirs.
@@ -181,7 +199,8 @@ manager, kinds in the order triceratops, stegosaurus, raptor.
 ## Survival
 
 The player stands at the DesertNight vantage. Raptors and allosaurs come from ten spawn points spread
-120 to 220 units out in front, straight for the player. Waves of 3, 5, 7, 9, 11, 13, 15, 18, 21 and 25
+120 to 220 units out in front and four on the flanks, 95 to 110 units out at 60 and 80 degrees to either
+side, straight for the player. Waves of 3, 5, 7, 9, 11, 13, 15, 18, 21 and 25
 creatures; later waves repeat the last size.
 """
 
@@ -210,7 +229,7 @@ def main(argv, levels, hunter, survival):
         ground = Ground(load_ground())
         counters = objective_counters(js.Document(scene))
         built, hunter_objs, survival_objs = build_all(levels, hunter, survival, ground, counters)
-        new_scene = edit_scene(scene, built, hunter_objs, survival_objs, survival["waves"], notes)
+        new_scene = edit_scene(scene, built, hunter_objs, survival_objs, survival["waves"], notes, ground)
     except LevelError as e:
         print(f"levels.py: {e}", file=sys.stderr)
         return 1

@@ -73,7 +73,7 @@ LEVELS = [
           story="The reserve wants two stegosaurs culled. The brachiosaurs beside them are protected: "
                 "one stray bullet and the licence is gone."),
     Level(12, "Desert", {"Allosaurus": 1}, [C("Allosaurus", 240, -4, face=100)],
-          cover=[Cover(228, -4, size=(9, 2.6, 1.5))], wind=(2, 90),
+          cover=[Cover(228, -4, size=(9, 3.3, 1.5))], wind=(2, 90),
           story="An allosaurus rests behind the old stone wall. Its head shows above the top: that is "
                 "your window."),
     Level(13, "Volcanic", {"Raptor": 3},
@@ -97,7 +97,7 @@ LEVELS = [
           story="An allosaurus walks among the stegosaurus herd, villagers watch from the left. Only "
                 "the allosaurus: nothing else may fall."),
     Level(17, "Volcanic", {"Trex": 2}, [C("Trex", 330, -8), C("Trex", 345, 10, face=60)],
-          cover=[Cover(318, -9, size=(7, 2.8, 5), shape="rock"), Cover(333, 8, size=(6, 3, 5), shape="rock")],
+          cover=[Cover(318, -8, size=(7, 3.6, 5), shape="rock"), Cover(333, 10, size=(6, 3.6, 5), shape="rock")],
           wind=(3, 90),
           story="Two T-rex shelter among the boulders. Wait for a head or a flank to clear the rock."),
     Level(18, "DesertNight", {"Raptor": 2},
@@ -126,7 +126,7 @@ LEVELS = [
                 "help. Two T-rex."),
     Level(23, "DesertNight", {"Allosaurus": 2},
           [C("Allosaurus", 400, -10), C("Allosaurus", 420, 8, face=60)],
-          cover=[Cover(388, -10, size=(10, 2.6, 1.5)), Cover(407, 8, size=(10, 2.4, 1.5))], wind=(4, -90),
+          cover=[Cover(388, -10, size=(10, 3.4, 1.5)), Cover(407, 8, size=(10, 3.3, 1.5))], wind=(4, -90),
           story="Two allosaurs behind the ruined walls, in the dark. Heads only."),
     Level(24, "Tropical", {"Raptor": 3},
           [C("Raptor", 400, 10), C("Raptor", 430, 18, path=[(440, 14), (420, 22)]), C("Raptor", 455, -4)],
@@ -146,7 +146,7 @@ LEVELS = [
                 "triceratops on the cull list."),
     Level(27, "Volcanic", {"Allosaurus": 1, "Trex": 1},
           [C("Allosaurus", 480, -6), C("Trex", 505, 10, face=60)],
-          cover=[Cover(468, -6, size=(10, 2.6, 1.5)), Cover(492, 10, size=(8, 3, 6), shape="rock")],
+          cover=[Cover(468, -6, size=(10, 3.2, 1.5)), Cover(492, 10, size=(8, 3.6, 6), shape="rock")],
           wind=(5, -90),
           story="Half a kilometre. An allosaurus behind a wall, a T-rex behind a boulder. Patience."),
     Level(28, "DesertNight", {"Raptor": 2, "Allosaurus": 1},
@@ -179,11 +179,13 @@ HUNTER = {
     "wind": (1.5, 90),
 }
 
-# The Survival arena: attackers from points spread around the stand, and creatures per wave.
+# The Survival arena: attackers from points in front of the stand and on its flanks, and creatures per
+# wave.
 SURVIVAL = {
     "kinds": ["Raptor", "Allosaurus"],
     "points": [(120, -30), (140, -18), (160, -6), (150, 6), (130, 18), (170, 30), (200, -24), (210, 0),
                (220, 24), (180, 12)],
+    "around": [(95, -60), (95, 60), (110, -80), (110, 80)],  # from the flanks, beside the field
     "waves": [3, 5, 7, 9, 11, 13, 15, 18, 21, 25],
     "wind": (1, 90),
 }

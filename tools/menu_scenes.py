@@ -259,19 +259,55 @@ def gameover():
             loading()])])
 
 
+# The preview stage: the rifle on show lies along x, muzzle to the right, seen from -z by the shop's
+# follow camera: from 30 units for the whole rifle, from 10 for a close-up of one part. Models are built at
+# RIFLE_SCALE from unit-sized parts; a part's close-up target sits PART_LEFT units left of the part, so the
+# part shows right of the upgrade panel's rows.
+RIFLE_SCALE = 20
+RIFLE_X = -4.5
+PART_LEFT = 5
+BULLET_AT = [40, 0, 0]
+
+
+def cube(name, pos, scale, colour, mesh="Cube", rotation=None):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [{"type": "MeshFilter", "mesh": "primitive:" + mesh},
+                        {"type": "MeshRenderer", "materials": {"color": colour}}]}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
 def preview(i, colours, length):
     stock, barrel, scope = colours
-
-    def cube(name, pos, scale, colour):
-        return {"name": name, "position": pos, "scale": scale,
-                "components": [{"type": "MeshFilter", "mesh": "primitive:Cube"},
-                               {"type": "MeshRenderer", "materials": {"color": colour}}]}
-    return {"name": "Rifle %d" % i, "id": "rifle%d" % i, "active": i == 0, "position": [0, 0.9, -6.5],
-            "rotation": [0, 90, 0], "scale": [3, 3, 3], "children": [
+    return {"name": "Rifle %d" % i, "id": "rifle%d" % i, "active": i == 0, "position": [RIFLE_X, 0, 0],
+            "rotation": [0, 90, 0], "scale": [RIFLE_SCALE] * 3, "children": [
                 cube("Stock", [0, -0.02, -0.25], [0.05, 0.09, 0.35], stock),
                 cube("Barrel", [0, 0.03, 0.35 + (length - 0.8) / 2], [0.025, 0.025, length], barrel),
                 cube("Scope", [0, 0.09, 0.05], [0.045, 0.045, 0.3], scope),
                 cube("Magazine", [0, -0.08, 0.05], [0.03, 0.08, 0.06], [0.2, 0.2, 0.2])]}
+
+
+def bullet_model():
+    # A cartridge lying along x: brass case, copper tip.
+    return {"name": "Bullet Model", "position": BULLET_AT, "children": [
+        cube("Case", [-0.6, 0, 0], [1.1, 1.6, 1.1], [0.78, 0.6, 0.22], "Cylinder", [0, 0, 90]),
+        cube("Tip", [1.3, 0, 0], [1.0, 1.4, 1.0], [0.72, 0.38, 0.2], "Capsule", [0, 0, 90])]}
+
+
+def camera_targets():
+    # Entry i of gunpartcam is the close-up of attribute i: the bullet (damage), the magazine (clip), the
+    # stock (ammunition pack), the scope (zoom), the grip (stability), the barrel (range), the bolt
+    # (reload time); then the whole rifle.
+    s, x = RIFLE_SCALE, RIFLE_X
+    parts = [("Bullet", [BULLET_AT[0], 0, 0]), ("Magazine", [x + 0.05 * s, -0.08 * s, 0]),
+             ("Stock", [x - 0.3 * s, -0.02 * s, 0]), ("Scope", [x + 0.05 * s, 0.09 * s, 0]),
+             ("Grip", [x - 0.12 * s, -0.02 * s, 0]), ("Barrel", [x + 0.6 * s, 0.03 * s, 0]),
+             ("Bolt", [x - 0.05 * s, 0.05 * s, 0])]
+    out = [{"name": "View " + name, "id": "part%d" % i, "position": [at[0] - PART_LEFT, at[1], at[2]]}
+           for i, (name, at) in enumerate(parts)]
+    out.append({"name": "View Rifle", "id": "wholeRifle", "position": [x + 0.3 * s, 0, 0]})
+    return out
 
 
 RIFLE_LOOKS = [([0.35, 0.22, 0.12], [0.15, 0.15, 0.17], [0.1, 0.1, 0.1], 0.8),
@@ -285,32 +321,55 @@ ATTRIBUTES = [("Damage", "damage", False), ("Clip size", "clip", True), ("Ammo p
               ("Reload time", "Reload", False)]
 
 
-def vehicleselection():
-    M = "GunsSelection"
-    rows, row_fields = [], []
+def upgrade_panels(M):
+    """The rifle's upgrade panel (six attributes) and the bullet-upgrade panel (damage, which the bullet
+    carries), each a column of attribute rows on the left; the chosen attribute's buy buttons show at the
+    bottom right, under the close-up of its part."""
+    rows, bullet_rows, row_fields = [], [], []
     for i, (label, key, has_value) in enumerate(ATTRIBUTES):
-        y = 200 - 62 * i
-        bar = ui("Bar %d" % i, [rect((-120, y), (220, 24)), {"type": "Image", "color": [0.9, 0.75, 0.2, 1],
-                                                             "imageType": "Filled", "fillMethod": "Horizontal",
-                                                             "fillAmount": 0}], oid="bar%d" % i)
-        group = ui("Buy %d" % i, [rect((250, y), (420, 60))], [
-            button("Coins", "", (-105, 0), (200, 58), [call("ctl", M, "UpdateButton", key + "withprice")],
-                   children=[text("Price", "", (0, 0), (200, 58), 24, oid="coin%d" % i)]),
-            button("Diamonds", "", (105, 0), (200, 58), [call("ctl", M, "UpdateButton", key + "withDiamond")],
-                   color=[0.2, 0.3, 0.5, 1], children=[text("Price", "", (0, 0), (200, 58), 24, oid="dia%d" % i)])],
-            oid="buy%d" % i)
-        rows += [text(label, label, (-400, y), (220, 50), 26, align="MiddleLeft"),
-                 ui("Bar Back %d" % i, [rect((-120, y), (220, 24)), {"type": "Image", "color": [0.2, 0.2, 0.2, 1]}]),
-                 bar, group]
+        y = 130 if i == 0 else 200 - 62 * (i - 1)
+        out = bullet_rows if i == 0 else rows
+        bar = ui("Bar %d" % i, [rect((-300, y), (150, 22)), {"type": "Image", "color": [0.9, 0.75, 0.2, 1],
+                                                            "imageType": "Filled", "fillMethod": "Horizontal",
+                                                            "fillAmount": 0}], oid="bar%d" % i)
+        group = ui("Buy %d" % i, [rect((300, -215), (440, 120))], [
+            text("Caption", label + " upgrade", (0, 40), (440, 40), 26),
+            button("Coins", "", (-110, -20), (210, 70), [call("ctl", M, "UpdateButton", key + "withprice")],
+                   children=[text("Price", "", (0, 0), (210, 70), 26, oid="coin%d" % i)]),
+            button("Diamonds", "", (110, -20), (210, 70), [call("ctl", M, "UpdateButton", key + "withDiamond")],
+                   color=[0.2, 0.3, 0.5, 1], children=[text("Price", "", (0, 0), (210, 70), 26, oid="dia%d" % i)])],
+            oid="buy%d" % i, active=i in (0, 1))
+        out += [button(label, label, (-510, y), (210, 58), [call("ctl", M, "SelectUpgrade", i)], font=26),
+                ui("Bar Back %d" % i, [rect((-300, y), (150, 22)), {"type": "Image", "color": [0.2, 0.2, 0.2, 1]}]),
+                bar, group]
         f = {"bar": "#bar%d/Image" % i, "coinText": "#coin%d/Text" % i, "diamondText": "#dia%d/Text" % i,
              "buyButtons": "#buy%d" % i}
         if has_value:
-            rows.append(text("Value %d" % i, "", (10, y), (80, 50), 26, oid="val%d" % i))
+            out.append(text("Value %d" % i, "", (-175, y), (80, 50), 26, oid="val%d" % i))
             f["valueText"] = "#val%d/Text" % i
         row_fields.append(f)
-    upgrade = panel("Upgrade Panel", rows + [
-        button("Done", "Done", (-500, -290), (200, 80), [call("ctl", M, "backtogunselection")], cancel=True)],
-        oid="upgradePanel", color=[0.05, 0.07, 0.05, 0.9])
+    column = ui("Column", [rect((-390, -10), (520, 500)), {"type": "Image", "color": [0.05, 0.07, 0.05, 0.85]}])
+    upgrade = ui("Upgrade Panel", [rect(stretch=True)], [column] + rows + [
+        button("Bullet", "Bullet upgrades", (-250, -290), (240, 80),
+               [call("ctl", M, "openBulletUpdatepannel"), call("ctl", M, "SelectUpgrade", 0)], font=26),
+        button("Done", "Done", (-540, -290), (180, 80), [call("ctl", M, "backtogunselection")], cancel=True)],
+        oid="upgradePanel", active=False)
+    # Full screen, so while it shows the rifle panel's controls take no tap and no key.
+    bullet = ui("Bullet Panel", [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 0]}], [
+        ui("Column", [rect((-390, -60), (520, 600)), {"type": "Image", "color": [0.05, 0.07, 0.1, 1]}]),
+        text("Heading", "Bullet", (-390, 195), (480, 60), 34),
+        *bullet_rows,
+        text("Note", "Damage rides on the bullet:\nevery shot of this rifle hits harder.", (-390, 30), (480, 100),
+             24),
+        button("Done", "Done", (-540, -290), (180, 80),
+               [call("ctl", M, "closeBulletUpdatepannel"), call("ctl", M, "SelectUpgrade", 1)], cancel=True)],
+        oid="bulletPanel", active=False)
+    return upgrade, bullet, row_fields
+
+
+def vehicleselection():
+    M = "GunsSelection"
+    upgrade, bullet, row_fields = upgrade_panels(M)
     browse = ui("Selection Panel", [rect(stretch=True)], [
         button("Previous", "<", (-540, 0), (110, 140), [call("ctl", M, "PrevsPlayer")], font=56),
         button("Next", ">", (540, 0), (110, 140), [call("ctl", M, "NextPlayer")], font=56),
@@ -330,7 +389,8 @@ def vehicleselection():
                active=False),
         text("Equipped", "EQUIPPED", (-300, -270), (320, 84), 32, oid="equipped", active=False,
              color=[0.5, 1, 0.5, 1]),
-        button("Upgrade", "Upgrade", (60, -270), (320, 84), [call("ctl", M, "openGunUpdatepannel")], oid="upgrade",
+        button("Upgrade", "Upgrade", (60, -270), (320, 84),
+               [call("ctl", M, "openGunUpdatepannel"), call("ctl", M, "SelectUpgrade", 1)], oid="upgrade",
                active=False)], oid="browse")
     no_cash = panel("No Cash", [text("Message", "Not enough coins or diamonds", (0, 60), (900, 80), 36),
                                 button("OK", "OK", (0, -80), calls=[call("ctl", M, "NoCashOkButton")], cancel=True)],
@@ -341,7 +401,12 @@ def vehicleselection():
                                              cancel=True)], oid="catalogueError")
     light = {"name": "Light", "rotation": [40, 30, 0],
              "components": [{"type": "Light", "lightType": "Directional", "intensity": 1.2}]}
-    return scene("VehicleSelection", [light] + [preview(i, RIFLE_LOOKS[i][:3], RIFLE_LOOKS[i][3]) for i in range(5)] + [
+    cam = camera((0.17, 0.21, 0.19, 1))
+    cam["position"] = [RIFLE_X + 0.3 * RIFLE_SCALE, 1.5, -30]
+    cam["components"].append({"type": "SmoothFollowKit", "target": "#wholeRifle", "distance": 30, "height": 1.5,
+                              "heightDamping": 6})
+    stage = [light] + [preview(i, RIFLE_LOOKS[i][:3], RIFLE_LOOKS[i][3]) for i in range(5)] + [bullet_model()]
+    return {"name": "VehicleSelection", "objects": kept() + [cam] + stage + camera_targets() + [
         controller("Shop", M, {
             "UPgradebutton": "#upgrade", "Loading": "#loading", "DiamondText": "#diamonds/Text",
             "balanceText": "#coins/Text", "Players": ["#rifle%d" % i for i in range(5)],
@@ -351,7 +416,8 @@ def vehicleselection():
             "adsBuyButtonFade": "#adFade", "LockImage": "#lock", "selectButton": "#select",
             "equipedButton": "#equipped",
             "data1": TEMPLATES,
-            "GunUpgradePannel": "#upgradePanel", "GunSelectionPannel": "#browse",
+            "GunUpgradePannel": "#upgradePanel", "GunSelectionPannel": "#browse", "BulletUpgradePannel": "#bulletPanel",
+            "gunpartcam": ["#part%d" % i for i in range(len(ATTRIBUTES))], "Gunscameras": "#wholeRifle",
             "jsonFile": "data/weapons.json", "upgradeRows": row_fields, "catalogueError": "#catalogueError"}),
         canvas([
             text("Title", "Weapon shop", (0, 300), (600, 70), 44),
@@ -361,7 +427,7 @@ def vehicleselection():
             text("Diamonds Label", "Diamonds", (440, -95), (260, 40), 24, anchor=(0, 1), align="MiddleLeft"),
             browse,
             button("Back", "Back", (-540, -290), (180, 80), [call("ctl", M, "back")], cancel=True),
-            upgrade, no_cash, error, loading()])])
+            upgrade, bullet, no_cash, error, loading()])]}
 
 
 def main():

@@ -252,6 +252,16 @@ bool FieldCodec<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
         const ComponentType* t = p.type.empty() ? nullptr : ComponentType::Find(p.type);
         if (!p.type.empty() && !t) return ctx.Fail("unknown component type \"" + p.type + "\" in a listener");
         if (t && !t->FindMethod(p.method)) return ctx.Fail(p.type + " has no operation \"" + p.method + "\"");
+        // A listener that would find nothing to call on its target is refused here, not skipped at the
+        // first press.
+        bool found = false;
+        for (const auto& c : go->components())
+            if (p.type.empty() ? c->type().FindMethod(p.method) != nullptr : c->type().name == p.type)
+                found = true;
+        if (!found)
+            return ctx.Fail(p.type.empty() ? "no component of the listener's target \"" + go->name() +
+                                                 "\" has an operation \"" + p.method + "\""
+                                           : "the listener's target \"" + go->name() + "\" has no " + p.type);
         if (l.contains("arg")) {
             if (!ReadArg(l["arg"], p.arg))
                 return ctx.Fail("a listener's \"arg\" must be a bool, number or string");

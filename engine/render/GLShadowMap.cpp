@@ -19,7 +19,10 @@ void GLRenderBackend::ResizeShadowMap(int size) {
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    // 16 bits: over the box's depth of a few hundred units a step is under a hundredth of a unit, well
+    // inside the polygon offset, and the map takes half the memory (a software rasteriser keeps 24-bit
+    // depth in 32: 16 MB at 2048 texels against 8).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     // Linear filtering of a comparing sampler blends four comparisons: the first step of soft edges.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

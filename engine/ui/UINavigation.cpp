@@ -48,17 +48,20 @@ void UISystem::SetFocus(Selectable* s) {
     if (s) s->focused_ = true;
 }
 
+int UISystem::ReachableDepth(const Selectable* s) const {
+    if (!s || !s->IsInteractable() || !OnNavigationCanvas(s)) return -1;
+    const auto* rt = s->GetComponent<RectTransform>();
+    if (!rt || rt->screenRect().width <= 0 || rt->screenRect().height <= 0) return -1;
+    // Reachable as a tap at its centre would be: a dialog or overlay on top hides it.
+    const int top = HitIndex(rt->screenRect().center());
+    return top >= 0 && HandlerFor(elements_[top].handle.get()) == s ? top : -1;
+}
+
 void UISystem::GatherReachable() {
     reachable_.clear();
-    for (Selectable* s : selectables_) {
-        if (!s->IsInteractable() || !OnNavigationCanvas(s)) continue;
-        const auto* rt = s->GetComponent<RectTransform>();
-        if (!rt || rt->screenRect().width <= 0 || rt->screenRect().height <= 0) continue;
-        // Reachable as a tap at its centre would be: a dialog or overlay on top hides it.
-        const int top = HitIndex(rt->screenRect().center());
-        if (top < 0 || HandlerFor(elements_[top].handle.get()) != s) continue;
-        reachable_.push_back({s, rt->screenRect(), top});
-    }
+    for (Selectable* s : selectables_)
+        if (const int depth = ReachableDepth(s); depth >= 0)
+            reachable_.push_back({s, s->GetComponent<RectTransform>()->screenRect(), depth});
 }
 
 const UISystem::Reachable* UISystem::FindReachable(const Selectable* s) const {
@@ -125,12 +128,21 @@ void UISystem::Navigate() {
     const bool up = Pressed(KeyCode::UpArrow, kPadUp), down = Pressed(KeyCode::DownArrow, kPadDown);
     const bool left = Pressed(KeyCode::LeftArrow, kPadLeft), right = Pressed(KeyCode::RightArrow, kPadRight);
     const bool tab = Input::GetKeyDown(KeyCode::Tab);
-    const bool submit = Input::GetButtonDown("Submit");
+    // Alt+Enter belongs to the window (full screen), not to the focused control.
+    const bool alt = Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt);
+    const bool submit = Input::GetButtonDown("Submit") && !alt;
     const bool cancel = Input::GetButtonDown("Cancel");
     const bool moved = up || down || left || right || tab;
-    if (!moved && !submit && !cancel && !focusShown_) return;
+    const bool keys = moved || submit || cancel;
+    if (!keys && !focusShown_) return;
+    // A play's canvases take no keys: they cost nothing here (the focus shown stays for the next menu).
+    bool navigable = false;
+    for (const Canvas* c : canvases_) navigable |= c->navigation && c->isActiveAndEnabled();
+    if (!navigable) return;
+    // A steady frame checks the focused control alone, with one hit test.
+    if (!keys && ReachableDepth(focus_.get()) >= 0) return;
     // Keys are rare: lay out now, so a key in a scene's first frame finds its controls.
-    if (moved || submit || cancel) Layout();
+    if (keys) Layout();
     GatherReachable();
 
     Selectable* focus = focus_.get();
@@ -181,11 +193,10 @@ void UISystem::Navigate() {
 void UISystem::DrawFocus() {
     const Selectable* s = focusShown_ ? focus_.get() : nullptr;
     if (!s || !s->isActiveAndEnabled()) return;
-    const auto* rt = s->GetComponent<RectTransform>();
-    if (!rt) return;
     // Only while a tap could reach it (drawn after this frame's layout, so a dialog just opened hides it).
-    const int top = HitIndex(rt->screenRect().center());
-    if (top < 0 || HandlerFor(elements_[top].handle.get()) != s) return;
+    const int top = ReachableDepth(s);
+    if (top < 0) return;
+    const auto* rt = s->GetComponent<RectTransform>();
     const float w = std::max(2.0f, focusOutline * elements_[top].scale);
     const Rect r = rt->screenRect();
     const Rect sides[] = {{r.x - w, r.y - w, r.width + 2 * w, w},

@@ -113,6 +113,8 @@ private:
         int depth;  // index of its topmost graphic in the drawing: higher is on top
     };
     void Navigate();
+    // The index of the graphic a tap at the control's centre hits when it is the control's, else -1.
+    int ReachableDepth(const Selectable* s) const;
     void GatherReachable();
     const Reachable* FindReachable(const Selectable* s) const;
     Selectable* FirstReachable() const;

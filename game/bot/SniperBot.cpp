@@ -24,6 +24,7 @@
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/gameplay/MissionsTextTyping.h"
+#include "game/gameplay/ObjectivesManager.h"
 #include "game/player/FPSInputControllerKit.h"
 #include "game/player/MouseLockKit.h"
 #include "game/weapons/Bullet.h"
@@ -34,34 +35,8 @@
 namespace ls {
 
 namespace {
-// The look turns about a tenth of a degree per pixel of mouse movement at the default sensitivity;
-// the bot closes the loop on what it sees, so the figure only sets how fast it converges.
-constexpr float kDegreesPerPixel = 0.1f;
-constexpr float kLookGain = 0.5f;
-// A full right stick turns 90 degrees a second; it reads nothing below 0.15.
-constexpr float kStickDegreesPerSecond = 90;
-constexpr float kStickMin = 0.16f;
-// The view follows the look target a third of the way each frame.
-constexpr float kViewLag = 1.0f / 3.0f;
-constexpr int kSteadyFramesToFire = 3;
-constexpr float kShotSettle = 0.4f;  // seconds after a shot before its result is read
-constexpr float kShotTimeout = 12.0f;
-
-GunKit* RifleInHand() {
-    FPSInputControllerKit* input = FPSInputControllerKit::instance.get();
-    return input ? input->mygun.get() : nullptr;
-}
-
-float MuzzleSpeed(const GunKit& gun) {
-    float muzzle = 790;
-    if (GameObject* b = gun.Bullets.get())
-        if (Bullet* bullet = b->GetComponent<Bullet>()) muzzle = bullet->MuzzleVelocity;
-    return BulletMath::LaunchVelocity(Vector3(0, 0, muzzle), Time::deltaTime, 1).magnitude();
-}
-
-Vector3 Wind() {
-    return AS_SniperKit::Environment ? AS_SniperKit::Environment->WindSpeed : Vector3();
-}
+// A creature the view could not turn onto is left alone this long (it may come round).
+constexpr float kSkipSeconds = 3;
 }  // namespace
 
 void SniperBot::Say(const std::string& line) const {
@@ -71,8 +46,41 @@ void SniperBot::Say(const std::string& line) const {
 void SniperBot::Finish(Outcome o, const std::string& why) {
     outcome_ = o;
     why_ = why;
-    if (breathHeld_) InputInjector::KeyUp(KeyCode::LeftShift);
-    breathHeld_ = false;
+    hands_.Stand();
+}
+
+// The end of the play as its screens show it: the Campaign's result, a lost play's panel, or the goal.
+bool SniperBot::Ended() {
+    GamePlayScene* game = GamePlayScene::instance.get();
+    const std::string tally = std::to_string(shots_) + " shots, " + std::to_string(kills_) + " kills";
+    if (game->mode() == ModeType::Campaign && game->ended()) {
+        if (game->remainingTargets() <= 0) {
+            Say("level complete: " + tally);
+            Finish(Outcome::Won, "");
+        } else {
+            Say("level failed: " + std::to_string(game->remainingTargets()) + " targets left");
+            Finish(Outcome::Lost,
+                   "the level was lost with " + std::to_string(game->remainingTargets()) + " targets left");
+        }
+        return true;
+    }
+    const bool hunter = game->mode() == ModeType::Hunter;
+    const int done = hunter ? objectives_ : waves_;
+    if (game->mode() != ModeType::Campaign && done >= goal) {
+        Say(std::string(hunter ? "hunt over: " : "survival over: ") + std::to_string(done) +
+            (hunter ? " objectives, " : " waves, ") + tally);
+        Finish(Outcome::Won, "");
+        return true;
+    }
+    // A panel that offers a revive is a lost play (the player died, or the objective was missed).
+    if (MenuPilot::Find("Revive") || game->ended()) {
+        Say(hunter ? "objective missed" : "the player is dead");
+        Finish(Outcome::Lost,
+               hunter ? "the Hunter objective was missed after " + std::to_string(done) + " objectives"
+                      : "the player died in wave " + std::to_string(done + 1));
+        return true;
+    }
+    return false;
 }
 
 bool SniperBot::Step() {
@@ -81,21 +89,8 @@ bool SniperBot::Step() {
     if (!game) return true;
     const float now = Time::time;
     if (started_ < 0) started_ = lastProgress_ = now;
-    if (fireHeld_) {
-        InputInjector::KeyUp(KeyCode::LeftControl);
-        fireHeld_ = false;
-    }
-    if (game->ended()) {
-        if (game->remainingTargets() <= 0) {
-            Say("level complete: " + std::to_string(shots_) + " shots, " + std::to_string(kills_) + " kills");
-            Finish(Outcome::Won, "");
-        } else {
-            Say("level failed: " + std::to_string(game->remainingTargets()) + " targets left");
-            Finish(Outcome::Lost,
-                   "the level was lost with " + std::to_string(game->remainingTargets()) + " targets left");
-        }
-        return false;
-    }
+    if (pilot_.Step()) return true;
+    if (Ended()) return false;
     if (now - started_ > timeLimit) {
         Finish(Outcome::TimedOut, "the level was not won within " + std::to_string(int(timeLimit)) + " s");
         return false;
@@ -111,106 +106,102 @@ bool SniperBot::Step() {
     }
     switch (phase_) {
         case Phase::Panel:
-            Say("level " + std::to_string(game->currentLevel()) +
-                " started: " + std::to_string(game->remainingTargets()) + " targets");
+            if (game->mode() == ModeType::Campaign)
+                Say("level " + std::to_string(game->currentLevel()) +
+                    " started: " + std::to_string(game->remainingTargets()) + " targets");
+            else if (waves_ + objectives_ == 0)
+                Say(std::string(game->mode() == ModeType::Hunter ? "hunt" : "survival") + " started");
             phase_ = Phase::Acquire;
             [[fallthrough]];
         case Phase::Acquire:
-            if (PickTarget()) {
-                phase_ = Phase::Aim;
-                steadyFrames_ = 0;
-                phaseStart_ = now;
+            if (PickTarget()) phase_ = Phase::Shooting;
+            break;
+        case Phase::Shooting: {
+            const Marksman::State st = hands_.Step();
+            Marksman::Shot shot;
+            if (hands_.TakeShot(shot)) {
+                ++shots_;
+                Report(shot);
+            }
+            if (st == Marksman::State::Idle) {
+                if (hands_.unreachable()) {
+                    skipped_ = hands_.lastMark();
+                    skippedUntil_ = now + kSkipSeconds;
+                }
+                phase_ = Phase::Acquire;
             }
             break;
-        case Phase::Aim:
-            Aim();
-            break;
-        case Phase::Flying:
-            Judge();
-            break;
+        }
     }
     return true;
 }
 
-// With the cursor taken for play the mouse turns the view; without it (a click on the view may land on a
-// picture and be the picture's) the pad's right stick does, outside its dead zone.
-Vector2 SniperBot::Look(float yaw, float pitch) {
-    if (MouseLockKit::MouseLocked()) {
-        SetStick(0, 0);
-        InputInjector::MoveMouseBy(Vector2(yaw / kDegreesPerPixel, pitch / kDegreesPerPixel));
-        return {yaw, pitch};
-    }
-    const float full = kStickDegreesPerSecond * std::max(Time::unscaledDeltaTime, 1e-4f);
-    auto stick = [full](float deg) {
-        float v = std::clamp(deg / full, -1.0f, 1.0f);
-        // Below the dead zone the stick does nothing: push just past it while the turn is worth a step.
-        if (std::fabs(v) < kStickMin)
-            v = std::fabs(deg) > 0.5f * kStickMin * full ? std::copysign(kStickMin, v) : 0;
-        return v;
-    };
-    const float x = stick(yaw), y = stick(pitch);
-    SetStick(x, y);
-    return {x * full, y * full};
-}
-
-void SniperBot::SetStick(float x, float y) {
-    if (!padConnected_) {
-        InputInjector::GamepadConnected(true);
-        padConnected_ = true;
-    }
-    if (x != stickX_) InputInjector::GamepadAxisValue(GamepadAxis::RightX, x);
-    if (y != stickY_) InputInjector::GamepadAxisValue(GamepadAxis::RightY, y);
-    stickX_ = x;
-    stickY_ = y;
-}
-
-Vector2 SniperBot::FreeSpot() const {
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    UISystem* ui = UISystem::Get();
-    for (int i = 1; i < 8; ++i)
-        for (int j = 1; j < 8; ++j) {
-            const Vector2 p(w * i / 8, h * j / 8);
-            if (!ui || !ui->Raycast(p)) return p;
-        }
-    return Vector2(w * 0.5f, h * 0.5f);
-}
-
-// The mission panel's OK is clicked with the mouse: the pointer over it, the button down, then up.
+// The panels between the stretches of play, each by the button a player presses on it.
 bool SniperBot::ClickPanelButton() {
-    MissionsTextTyping* mission = FindObjectOfType<MissionsTextTyping>();
-    if (clickStage_ == 1) {
-        InputInjector::MouseButton(0, false);
-        clickStage_ = 0;
+    if (pilot_.Click("Skip")) {
+        Say("skipping the cutscene");
         return true;
     }
-    if (!mission) return false;
-    for (Button* b : mission->gameObject()->GetComponentsInChildren<Button>()) {
-        RectTransform* rt = b->GetComponent<RectTransform>();
-        if (!rt || !b->isActiveAndEnabled()) continue;
-        const Rect r = rt->screenRect();
-        if (r.width <= 0 || r.height <= 0) continue;
-        // Screen rectangles run top-down; input runs bottom-up.
-        clickAt_ =
-            Vector2(r.x + r.width * 0.5f, static_cast<float>(Screen::height()) - (r.y + r.height * 0.5f));
-        InputInjector::MoveMouse(clickAt_);
-        InputInjector::MouseButton(0, true);
-        clickStage_ = 1;
+    if (pilot_.Click("OK")) {
+        hands_.Stand();
         Say("pressing the mission panel's button");
         return true;
     }
-    return true;  // the panel is up but its button is not laid out yet
+    for (const char* next : {"Next Wave", "Next"}) {
+        if (!MenuPilot::Find(next)) continue;
+        hands_.Stand();
+        const bool wave = std::string(next) == "Next Wave";
+        if (phase_ != Phase::Panel) {
+            int& done = wave ? waves_ : objectives_;
+            ++done;
+            Say(wave ? "wave " + std::to_string(done) + " survived"
+                     : "objective " + std::to_string(done) + " complete");
+            phase_ = Phase::Panel;
+        }
+        if ((wave ? waves_ : objectives_) < goal) pilot_.Click(next);
+        return true;
+    }
+    return false;
+}
+
+bool SniperBot::Wanted(const DamageManagerKit& life) const {
+    const std::string& name = life.gameObject()->name();
+    auto named = [&name](const std::string& target) {
+        return !target.empty() && name.compare(0, target.size(), target) == 0;
+    };
+    GamePlayScene* game = GamePlayScene::instance.get();
+    if (game->mode() == ModeType::Campaign) {
+        const int n = game->currentLevel();
+        if (n < 1 || n > static_cast<int>(game->level.size())) return true;
+        const LevelsData& level = game->level[n - 1];
+        if (level.targets.empty()) return true;
+        for (const Targets& t : level.targets)
+            if (t.targetCount > 0 && named(t.targetName)) return true;
+        return false;
+    }
+    if (game->mode() == ModeType::Hunter)
+        if (ObjectivesManager* obj = ObjectivesManager::instance.get()) {
+            for (const TargetsInLane& t : obj->targetsInLine)
+                if (t.amount > 0 && named(t.targetName)) return true;
+            return false;
+        }
+    return true;
 }
 
 // The nearest living creature the view can turn to; its largest hit zone is the mark.
 bool SniperBot::PickTarget() {
     Camera* cam = Camera::main();
     if (!cam) return false;
-    eye_ = cam;
     const Vector3 eye = cam->transform()->position();
     float best = 1e30f;
-    mark_ = Mark();
+    DamageManagerKit* mark = nullptr;
+    Collider* markZone = nullptr;
+    std::string markZoneName;
     for (DamageManagerKit* life : World::Get().FindObjectsOfType<DamageManagerKit>()) {
-        if (life->hp <= 0 || life->gameObject()->tag() != "Enemy") continue;
+        if (life->hp <= 0 || life->gameObject()->tag() != "Enemy" || !Wanted(*life)) continue;
+        if (life == skipped_.get() && Time::time < skippedUntil_) continue;
+        // The head kills at once; after two head shots that missed this creature, the largest zone.
+        const bool headFirst = !(life == headMissed_.get() && headMisses_ >= 2);
         Collider* zone = nullptr;
         std::string zoneName = "Body";
         float size = -1;
@@ -218,8 +209,9 @@ bool SniperBot::PickTarget() {
             Collider* c = z->GetComponent<Collider>();
             if (!c) continue;
             const Vector3 e = c->bounds().extents;
-            if (e.x * e.y * e.z > size) {
-                size = e.x * e.y * e.z;
+            const float score = e.x * e.y * e.z + (headFirst && z->hitPoint == "Head" ? 1e6f : 0);
+            if (score > size) {
+                size = score;
                 zone = c;
                 zoneName = z->hitPoint;
             }
@@ -228,103 +220,32 @@ bool SniperBot::PickTarget() {
         const float d = Vector3::Distance(eye, p);
         if (d < best) {
             best = d;
-            mark_.life = life;
-            mark_.zone = zone;
-            mark_.zoneName = zoneName;
-            mark_.last = p;
+            mark = life;
+            markZone = zone;
+            markZoneName = zoneName;
         }
     }
-    return static_cast<bool>(mark_.life);
+    if (!mark) return false;
+    hands_.Engage(mark, markZone, markZoneName);
+    return true;
 }
 
-Vector3 SniperBot::AimPoint(Vector3& targetPoint) {
-    Collider* zone = mark_.zone.get();
-    targetPoint = zone ? zone->bounds().center : mark_.life->transform()->position();
-    if (mark_.seen && Time::deltaTime > 0)
-        mark_.velocity = mark_.velocity * 0.7f + (targetPoint - mark_.last) * (0.3f / Time::deltaTime);
-    mark_.last = targetPoint;
-    mark_.seen = true;
-    GunKit* gun = RifleInHand();
-    const float speed = gun ? MuzzleSpeed(*gun) : 790;
-    const BallisticAim a = BallisticAim::Solve(eye_->transform()->position(), targetPoint, mark_.velocity,
-                                               speed, Physics::gravity() + Wind());
-    return a.aimPoint;
-}
-
-void SniperBot::Aim() {
-    Camera* cam = eye_.get();
-    if (!mark_.life || mark_.life->hp <= 0 || !cam || cam != Camera::main()) {
-        phase_ = Phase::Acquire;
-        return;
+void SniperBot::Report(const Marksman::Shot& shot) {
+    const bool kill = std::string(shot.result) == "kill";
+    if (shot.zone == "Head" && !kill) {
+        if (headMissed_.get() != shot.target.get()) headMisses_ = 0;
+        headMissed_ = shot.target;
+        ++headMisses_;
     }
-    Vector3 target;
-    const Vector3 aim = AimPoint(target);
-    const Vector3 eye = cam->transform()->position();
-    const Vector2 want = YawPitch(aim - eye);
-    const Vector2 have = YawPitch(cam->transform()->forward());
-    const float dYaw = DeltaAngle(have.x, want.x), dPitch = want.y - have.y;
-    // What was sent but is not yet in the view is subtracted, so the view does not overshoot.
-    const float sendYaw = kLookGain * (dYaw - pendingYaw_), sendPitch = kLookGain * (dPitch - pendingPitch_);
-    const Vector2 sent = Look(sendYaw, sendPitch);
-    pendingYaw_ = (pendingYaw_ + sent.x) * (1 - kViewLag);
-    pendingPitch_ = (pendingPitch_ + sent.y) * (1 - kViewLag);
-    if (!breathHeld_) {
-        InputInjector::KeyDown(KeyCode::LeftShift);
-        breathHeld_ = true;
-    }
-    // Steady when the error is well inside the zone as seen from here.
-    const float dist = Vector3::Distance(eye, target);
-    float radius = 0.3f;
-    if (Collider* z = mark_.zone.get()) {
-        const Vector3 e = z->bounds().extents;
-        radius = std::max(0.1f, std::min({e.x, e.y, e.z}));
-    }
-    const float tolerance = std::atan2(radius * 0.4f, dist) * 57.2958f;
-    const bool onMark = std::fabs(dYaw) < tolerance && std::fabs(dPitch) < tolerance;
-    steadyFrames_ = onMark ? steadyFrames_ + 1 : 0;
-    GunKit* gun = RifleInHand();
-    if (gun && gun->AmmoIn <= 0 && gun->state() == GunKit::kReady) {
-        InputInjector::KeyDown(KeyCode::R);
-        InputInjector::KeyUp(KeyCode::R);
-        return;
-    }
-    if (steadyFrames_ >= kSteadyFramesToFire && gun && gun->state() == GunKit::kReady) {
-        shotDistance_ = dist;
-        Fire();
-    }
-}
-
-void SniperBot::Fire() {
-    // Ctrl fires whether or not the cursor is taken for play.
-    InputInjector::KeyDown(KeyCode::LeftControl);
-    fireHeld_ = true;
-    hpBefore_ = mark_.life->hp;
-    ++shots_;
-    phase_ = Phase::Flying;
-    phaseStart_ = Time::time;
-}
-
-// The shot's result, once the rifle is back in the player's view and the creature has taken it.
-void SniperBot::Judge() {
-    const float elapsed = Time::time - phaseStart_;
-    const bool back = eye_ && eye_.get() == Camera::main();
-    GunKit* gun = RifleInHand();
-    const bool ready = gun && gun->state() == GunKit::kReady;
-    DamageManagerKit* life = mark_.life.get();
-    const bool dead = !life || life->hp <= 0;
-    if (!dead && !(back && ready && elapsed > kShotSettle) && elapsed < kShotTimeout) return;
-    if (!dead && !back && elapsed < kShotTimeout) return;
-    const char* result = dead ? "kill" : (life->hp < hpBefore_ ? "hit" : "miss");
-    if (dead || life->hp < hpBefore_) {
+    if (kill || std::string(shot.result) == "hit") {
         ++hits_;
         lastProgress_ = Time::time;
     }
-    if (dead) ++kills_;
+    if (kill) ++kills_;
     char line[160];
-    std::snprintf(line, sizeof line, "shot at %.0f units, %s zone: %s", shotDistance_, mark_.zoneName.c_str(),
-                  result);
+    std::snprintf(line, sizeof line, "shot at %.0f units, %s zone: %s", shot.distance, shot.zone.c_str(),
+                  shot.result);
     Say(line);
-    phase_ = Phase::Acquire;
 }
 
 }  // namespace ls

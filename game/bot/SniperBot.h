@@ -4,18 +4,19 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/bot/Marksman.h"
+#include "game/bot/MenuPilot.h"
 
 namespace ls {
 
-class Camera;
 class DamageManagerKit;
-class GunKit;
-class Collider;
 
-// A player made of code. It reads what a player sees (the creatures in view, the target counters, the
-// panels and their buttons, the rifle's state) and acts only through injected input: it clicks panel
-// buttons at their screen rectangles, turns with the mouse, holds its breath with Shift, fires with the
-// left button and reloads with R. Call Step once after every frame; it queues the next frame's input.
+// A player made of code, in the gameplay scene. It reads what a player sees (the creatures in view, the
+// target counters, the panels and their buttons, the rifle's state) and acts only through injected
+// input: it clicks panel buttons at their screen rectangles (the mission's OK, the cutscene's Skip, Next
+// Wave, the objective's Next), and its marksman turns with the mouse, holds its breath, fires and
+// reloads. Campaign is won with the level; Hunter after `goal` objectives, Survival after `goal` waves.
+// Call Step once after every frame; it queues the next frame's input.
 class SniperBot {
 public:
     enum class Outcome { Playing, Won, Lost, TimedOut, Softlocked };
@@ -24,6 +25,7 @@ public:
     std::function<void(const std::string&)> say;
     float timeLimit = 600;       // game seconds for a level
     float softlockSeconds = 60;  // no progress and no panel for this long stops the play
+    int goal = 1;                // Hunter objectives or Survival waves to get through
 
     // False while the world holds no player camera yet.
     bool Step();
@@ -32,46 +34,32 @@ public:
     int shots() const { return shots_; }
     int hits() const { return hits_; }
     int kills() const { return kills_; }
+    int waves() const { return waves_; }
+    int objectives() const { return objectives_; }
 
 private:
-    enum class Phase { Panel, Acquire, Aim, Flying };
-    struct Mark {
-        Ref<DamageManagerKit> life;
-        Ref<Collider> zone;
-        std::string zoneName;
-        Vector3 last;
-        Vector3 velocity;
-        bool seen = false;
-    };
+    enum class Phase { Panel, Acquire, Shooting };
 
     bool ClickPanelButton();
-    Vector2 FreeSpot() const;
-    // The turn actually asked of the device, in degrees.
-    Vector2 Look(float yawDegrees, float pitchDegrees);
-    void SetStick(float x, float y);
+    bool Ended();
+    // Whether the counters (or, in Survival, any attacker) make this creature a mark.
+    bool Wanted(const DamageManagerKit& life) const;
     bool PickTarget();
-    void Aim();
-    void Fire();
-    void Judge();
+    void Report(const Marksman::Shot& shot);
     void Finish(Outcome o, const std::string& why);
     void Say(const std::string& line) const;
-    Vector3 AimPoint(Vector3& targetPoint);
 
+    Marksman hands_;
+    MenuPilot pilot_;
     Phase phase_ = Phase::Panel;
     Outcome outcome_ = Outcome::Playing;
     std::string why_;
-    Ref<Camera> eye_;
-    Mark mark_;
-    int clickStage_ = 0;
-    Vector2 clickAt_;
-    float pendingYaw_ = 0, pendingPitch_ = 0;
-    int steadyFrames_ = 0;
-    float phaseStart_ = 0, lastProgress_ = 0, started_ = -1;
-    int hpBefore_ = 0;
-    float shotDistance_ = 0;
-    bool breathHeld_ = false, fireHeld_ = false, padConnected_ = false;
-    float stickX_ = 0, stickY_ = 0;
-    int shots_ = 0, hits_ = 0, kills_ = 0;
+    Ref<DamageManagerKit> headMissed_;  // the creature whose head the last shots missed, and how often
+    int headMisses_ = 0;
+    Ref<DamageManagerKit> skipped_;  // out of the view's reach until then
+    float skippedUntil_ = 0;
+    float lastProgress_ = 0, started_ = -1;
+    int shots_ = 0, hits_ = 0, kills_ = 0, waves_ = 0, objectives_ = 0;
 };
 
 }  // namespace ls

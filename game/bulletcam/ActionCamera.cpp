@@ -58,6 +58,8 @@ void ActionCamera::OnDestroy() {
     if (timeSetByASK || easingBack_ || !HaveAnotherTimeSytem) {
         if (!Paused()) Time::SetTimeScale(1);
     }
+    // The interface goes with its scene; waking it here would run its hooks mid-teardown.
+    interfaceHidden_ = false;
     if (cameraTemp) RestoreSaved();
 }
 
@@ -165,6 +167,35 @@ void ActionCamera::ObstacleTest() {
 
 void ActionCamera::LateUpdate() {
     OvershootTest();
+    BulletEndTest();
+    if (aimPending_) AimNow();
+}
+
+// A bullet that ends without having reported an impact on a receiver (inside a creature's zone, which the
+// casts pass over, or at the end of its life) ends the action it started, as a spent one does; else the
+// view would stay on the empty spot for the rest of the window.
+void ActionCamera::BulletEndTest() {
+    if (CurrentBullet) {
+        bulletAlive_ = true;
+        return;
+    }
+    if (!bulletAlive_) return;
+    bulletAlive_ = false;
+    if (cameraTemp && !HitTarget) {
+        ClearTarget();
+        TimeSet(1);
+    }
+}
+
+// Physics steps turn the camera; a frame without one (slow motion, or the frame the view is taken) would
+// show the direction the camera faced before.
+void ActionCamera::AimNow() {
+    aimPending_ = false;
+    if (!cameraTemp) return;
+    if (GameObject* look = ObjectLookAt.get()) lookAtPosition = look->transform()->position();
+    Transform* t = transform();
+    const Vector3 aim = lookAtPosition + LookAtOffset;
+    if ((aim - t->position()).sqrMagnitude() > 0) t->LookAt(aim);
 }
 
 void ActionCamera::OvershootTest() {
@@ -189,6 +220,7 @@ void ActionCamera::ActionBullet(float actionduration) {
 
 void ActionCamera::setTarget() {
     InAction = true;
+    aimPending_ = true;
     CameraActive();
     if (Camera* c = GetComponent<Camera>()) c->setEnabled(true);
     if (auto* listener = GetComponent<AudioListener>()) listener->setEnabled(true);
@@ -211,6 +243,7 @@ void ActionCamera::CameraActive() {
         if (listener) listener->setEnabled(false);
     }
     cameraTemp = true;
+    HideInterface();
 }
 
 void ActionCamera::CameraRestore() {
@@ -232,6 +265,26 @@ void ActionCamera::RestoreSaved() {
         if (auto* listener = c->GetComponent<AudioListener>())
             listener->setEnabled(audiolistenerEnabledTemp[i]);
     }
+    ShowInterface();
+}
+
+// The play's controls and crosshair belong to the player's view, not to the film of a shot.
+void ActionCamera::HideInterface() {
+    GamePlayScene* scene = GamePlayScene::instance.get();
+    GameObject* hud = scene ? scene->mainCanvas.get() : nullptr;
+    if (!hud || !hud->activeInHierarchy()) return;  // not shown, or hidden by its own owner
+    scene->DisableUI();
+    interfaceHidden_ = true;
+}
+
+void ActionCamera::ShowInterface() {
+    if (!interfaceHidden_) return;
+    interfaceHidden_ = false;
+    GamePlayScene* scene = GamePlayScene::instance.get();
+    if (!scene) return;
+    // During a kill-shot flight the interface is the kill-shot camera's to give back.
+    if (GameObject* fps = scene->fpsCamera.get(); fps && !fps->activeSelf()) return;
+    scene->EnableUI();
 }
 
 void ActionCamera::ClearTarget() {
@@ -292,12 +345,16 @@ void ActionCamera::SkipAction() {
 
 void ActionCamera::SetPosition(Vector3 position, bool blend) {
     cameraPosition = position;
-    if (!blend) transform()->setPosition(position);
+    if (blend) return;
+    transform()->setPosition(position);
+    aimPending_ = true;
 }
 
 void ActionCamera::SetPositionDistance(Vector3 position, bool blend) {
     cameraPosition = position + (CameraOffset - transform()->forward()) * lengthCast;
-    if (!blend) transform()->setPosition(cameraPosition);
+    if (blend) return;
+    transform()->setPosition(cameraPosition);
+    aimPending_ = true;
 }
 
 void ActionCamera::SetLookAtPosition(Vector3 pos) {

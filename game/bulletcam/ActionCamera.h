@@ -167,7 +167,11 @@ private:
     void Framing();
     void ObstacleTest();
     void OvershootTest();
+    void BulletEndTest();
+    void AimNow();
     void RestoreSaved();
+    void HideInterface();
+    void ShowInterface();
 
     // Taken at start; static so that a scene loaded during a slow motion still knows the base step.
     static inline float initialFixedTimeStep = 1;
@@ -187,6 +191,12 @@ private:
     // over to the other time system.
     bool easingBack_ = false;
     bool started_ = false;
+    // The view was taken or the camera moved outside a physics step: turn it before the frame is drawn.
+    bool aimPending_ = false;
+    // `CurrentBullet` was alive at the last look, so its end can be told from no bullet at all.
+    bool bulletAlive_ = false;
+    // The play's interface was hidden when the view was taken, and is shown again when it is given back.
+    bool interfaceHidden_ = false;
     std::vector<RaycastHit> hits_;
 };
 

@@ -3,8 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/weapons/Bullet.h"
 
 namespace ls {
+
+void BulletCam::LateUpdate() {
+    // In flight the camera rides its bullet; after the impact it rides a holder left at the impact point.
+    Transform* holder = transform()->parent();
+    if (!holder || holder->GetComponent<Bullet>()) return;
+    const Vector3 impact = holder->position();
+    if ((impact - transform()->position()).sqrMagnitude() > 0) transform()->LookAt(impact);
+}
 
 void BulletCam::OnDestroy() {
     GamePlayScene* scene = GamePlayScene::instance.get();

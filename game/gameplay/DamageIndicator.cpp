@@ -1,6 +1,7 @@
 #include "game/gameplay/DamageIndicator.h"
 
-#include "engine/core/Time.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace ls {
@@ -19,27 +20,19 @@ Image* DamageIndicator::Picture(int index) const {
 }
 
 void DamageIndicator::ShowDamageDirection(int dir) {
-    const int index = dir - 1;
-    Image* picture = Picture(index);
+    Image* picture = Picture(dir - 1);
     if (!picture) return;
     picture->setEnabled(true);
-    hideAt_[index] = Time::time + showTime;
-}
-
-void DamageIndicator::Update() {
-    for (int i = 0; i < 4; ++i) {
-        if (hideAt_[i] < 0 || Time::time < hideAt_[i]) continue;
-        hideAt_[i] = -1;
-        if (Image* picture = Picture(i)) picture->setEnabled(false);
+    if (auto* clip = picture->GetComponent<Animation>()) {
+        clip->Stop();
+        clip->Play();
     }
 }
 
+// A hidden HUD (the kill-shot camera's takeover) stops the fading clips: nothing is left half shown.
 void DamageIndicator::OnDisable() {
-    for (int i = 0; i < 4; ++i) {
-        if (hideAt_[i] < 0) continue;
-        hideAt_[i] = -1;
+    for (int i = 0; i < 4; ++i)
         if (Image* picture = Picture(i)) picture->setEnabled(false);
-    }
 }
 
 LS_COMPONENT(DamageIndicator);

@@ -9,6 +9,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/OnScreenLookPad.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ADS_HUB.h"
 #include "game/creatures/EnemyAI.h"
@@ -23,6 +25,7 @@
 #include "game/gameplay/TimerScript.h"
 #include "game/menus/LevelsSelection.h"
 #include "game/menus/ModesSelection.h"
+#include "game/player/FPSControllerKit.h"
 #include "game/player/FPSInputControllerKit.h"
 #include "game/shop/ShopCatalogue.h"
 #include "game/state/GlobalKit.h"
@@ -93,6 +96,7 @@ void GamePlayScene::Awake() {
     GlobalKit::isGameOver = false;  // a mine blast of an earlier play must not stop this play's walkers
     observer = Observer();
     TakeHolders();
+    TakePlayerParts();
     ArmPlayer();
     switch (mode()) {
         case ModeType::Campaign:
@@ -127,6 +131,28 @@ void GamePlayScene::TakeHolders() {
     ModesSelection::instance = modes;
 }
 
+// The scene cannot name objects inside the player's template: the references it leaves unset are the
+// player's own parts, its view camera, the weapon holder under it, its control canvas and its look pad.
+void GamePlayScene::TakePlayerParts() {
+    GameObject* p = player.get();
+    if (!p) return;
+    if (!fpsCamera) {
+        Camera* cam = nullptr;
+        if (auto* fps = p->GetComponentInChildren<FPSControllerKit>(true)) cam = fps->FPSCamera.get();
+        if (!cam) cam = p->GetComponentInChildren<Camera>(true);
+        if (cam) fpsCamera = cam->gameObject();
+    }
+    if (!parent)
+        if (GameObject* cam = fpsCamera.get()) {
+            Transform* holder = cam->transform()->Find("Weapon Holder");
+            parent = holder ? holder->gameObject() : cam;
+        }
+    if (!cfPanel)
+        if (auto* canvas = p->GetComponentInChildren<Canvas>(true)) cfPanel = canvas->gameObject();
+    if (!trackPad)
+        if (auto* pad = p->GetComponentInChildren<OnScreenLookPad>(true)) trackPad = pad->gameObject();
+}
+
 // A rifle index from the save that names no rifle of the list plays with rifle 0.
 void GamePlayScene::ArmPlayer() {
     int gun = 0;
@@ -140,6 +166,13 @@ void GamePlayScene::ArmPlayer() {
     const GameObject* original = selectedgun.get();
     if (!original) return;
     GameObject* holder = parent.get();
+    // The player template comes armed for the range: a play's holder holds the equipped rifle alone.
+    // Put away before they wake, so the holder never counts them.
+    if (holder)
+        for (GunKit* held : holder->GetComponentsInChildren<GunKit>(true)) {
+            held->gameObject()->SetActive(false);
+            Destroy(held->gameObject());
+        }
     rifle_ = Instantiate(original, holder ? holder->transform() : nullptr);
     // A template cannot name the scene's camera: the copy aims through the player's.
     if (GameObject* cam = fpsCamera.get())
@@ -298,7 +331,11 @@ void GamePlayScene::EnableScopeOnStart() {
         if (Slider* slider = input->slid.get()) slider->setValue(1.3f);
 }
 
+// The input controller copies its flag into the rifle in hand every frame: both are set, so the rifle
+// shows it at once and keeps it.
 void GamePlayScene::ShowCrosshair(bool on) {
+    if (GameObject* p = player.get())
+        if (auto* input = p->GetComponent<FPSInputControllerKit>()) input->showCrosshair = on;
     if (GameObject* r = rifle_.get())
         if (auto* gun = r->GetComponentInChildren<GunKit>(true)) gun->showCrosshair = on;
 }

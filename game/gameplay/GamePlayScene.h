@@ -101,7 +101,6 @@ public:
     virtual void SetEnemyAlarm(std::string msg);
     void DisableEnemyAlarm();
     virtual void GiveScorePopUp(int score, std::string shotType);
-    void HideScorePopUp();
     // The shot debrief after a hit on a creature: distance, zone, drop and drift at the target, flight
     // time and points, for a few seconds (stored preference "ShotDebrief", on unless set to 0).
     void ShowShotDebrief(float distance, int zone, float drop, float drift, float flightTime, int points);
@@ -174,7 +173,6 @@ public:
         b.Method("UnFreezeAll", &GamePlayScene::UnFreezeAll);
         b.Method("CivilianKilled", &GamePlayScene::CivilianKilled);
         b.Method("DisableEnemyAlarm", &GamePlayScene::DisableEnemyAlarm);
-        b.Method("HideScorePopUp", &GamePlayScene::HideScorePopUp);
         b.Method("HideShotDebrief", &GamePlayScene::HideShotDebrief);
         b.Method("ShowEnemyWaveUI", &GamePlayScene::ShowEnemyWaveUI);
         b.Method("HideEnemyWaveUI", &GamePlayScene::HideEnemyWaveUI);
@@ -187,6 +185,7 @@ public:
 private:
     // Set-up phases.
     void TakeHolders();
+    void TakePlayerParts();
     void ArmPlayer();
     void SetUpCampaign();
     void PlacePlayer(const Transform* at);
@@ -223,7 +222,6 @@ private:
     bool pausedIsPause_ = false;
     int civilianListener_ = 0;
     Ref<GameObject> rifle_;
-    int popUpGeneration_ = 0;
     int debriefGeneration_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // The gameplay controller's second half: kills turned into progress, the Survival waves and timer, the
 // revive, the alarm banner, the score pop-up and the shot debrief.
+#include "engine/anim/Animation.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -226,16 +227,16 @@ void GamePlayScene::DisableEnemyAlarm() {
     alarm = true;
 }
 
-// The pop-up hides after a moment; a second pop-up within it restarts the wait.
+// The pop-up's own clip shows its text, fades it and hides it; a second pop-up restarts the clip.
 void GamePlayScene::GiveScorePopUp(int score, std::string shotType) {
     if (ScoresManagerKit* scores = ScoresManagerKit::instance.get()) scores->AddScore(score);
-    SetText(uiContainer.gotScorePopUp.get(), PopUpText(score, shotType));
+    GameObject* popUp = uiContainer.gotScorePopUp.get();
+    SetText(popUp, PopUpText(score, shotType));
     Show(uiContainer.gotScorePopUp, true);
-    After(1.5f, &GamePlayScene::HideScorePopUp, &popUpGeneration_);
-}
-
-void GamePlayScene::HideScorePopUp() {
-    Show(uiContainer.gotScorePopUp, false);
+    if (Animation* clip = popUp ? popUp->GetComponent<Animation>() : nullptr) {
+        clip->Stop();
+        clip->Play();
+    }
 }
 
 void GamePlayScene::ShowShotDebrief(float distance, int zone, float drop, float drift, float flightTime,

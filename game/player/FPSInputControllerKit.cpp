@@ -14,6 +14,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/OnScreenLookPad.h"
 #include "engine/ui/UISystem.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/player/CharacterMotorKit.h"
@@ -100,21 +102,32 @@ void FPSInputControllerKit::Update() {
 }
 
 void FPSInputControllerKit::UpdateCursor() {
-    lockClick_ = false;
+    if (!Input::GetMouseButton(0)) lockClick_ = false;
     const bool locked = MouseLockKit::MouseLocked();
     // A touch screen (or the mouse standing in for a finger) plays with the cursor free.
     const bool touching = Input::touchCount() > 0;
+    const bool held = paused();
+    const bool resumed = wasHeld_ && !held;
+    wasHeld_ = held;
     if (locked) {
-        if (Input::GetKeyDown(KeyCode::Escape) || !Application::isFocused || paused() || touching)
+        if (Input::GetKeyDown(KeyCode::Escape) || !Application::isFocused || held || touching)
             MouseLockKit::SetMouseLocked(false);
         return;
     }
-    if (!lockCursor || touching || !Application::isFocused || paused()) return;
+    if (!lockCursor || touching || !Application::isFocused || held) return;
+    // The play starting or going on after a panel (the mission panel's OK, Resume, the next wave) takes
+    // the cursor back for play: the click that closed the panel does not also have to find the view.
+    if (resumed) {
+        Lock();
+        lockClick_ = Input::GetMouseButton(0);
+        return;
+    }
     if (!Input::GetMouseButtonDown(0)) return;
-    // A click on a panel's control is the panel's, not a request to play.
+    // A click on a panel's control is the panel's, not a request to play; the look pad is the view's own
+    // touch surface.
     if (UISystem* ui = UISystem::Get()) {
         const Vector3 p = Input::mousePosition();
-        if (ui->Raycast(Vector2(p.x, p.y))) return;
+        if (Graphic* g = ui->Raycast(Vector2(p.x, p.y)); g && !g->GetComponent<OnScreenLookPad>()) return;
     }
     Lock();
     lockClick_ = true;

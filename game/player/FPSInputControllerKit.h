@@ -84,7 +84,8 @@ private:
     Ref<Camera> mainCam;
     float mouseScale_ = 1, padScale_ = 1;
     float lastSlider_ = 0;
-    bool lockClick_ = false;
+    bool lockClick_ = false;  // the button that took the cursor is still down: it does not fire
+    bool wasHeld_ = false;
     int lockedFrame_ = -100;  // this frame's click locked the cursor: it does not also fire
     int shownAmmo_ = -1;
     char ammoBuffer_[16] = {};

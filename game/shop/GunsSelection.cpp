@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "game/ads/ADS_HUB.h"
@@ -10,6 +11,7 @@
 #include "game/player/SmoothFollowKit.h"
 #include "game/shop/ShopCatalogue.h"
 #include "game/state/SingleClass.h"
+#include "game/weapons/Bullet.h"
 #include "game/weapons/GunKit.h"
 
 namespace ls {
@@ -38,10 +40,36 @@ void GunsSelection::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+// Every rifle of the catalogue needs its rifle and bullet templates, its preview and its price: without
+// them a purchase would upgrade nothing or sell the rifle for nothing. One line for the first missing.
+bool GunsSelection::RiflesComplete() const {
+    const std::string where =
+        World::Get().activeSceneName() + ": " + gameObject()->name() + ": GunsSelection.";
+    for (size_t i = 0; i < jsonplayer.size(); ++i) {
+        const std::string n = std::to_string(i);
+        const GameObject* gun = i < data1.cars.size() ? data1.cars[i].Gun.get() : nullptr;
+        const GameObject* bullet = i < data1.bullet.size() ? data1.bullet[i].get() : nullptr;
+        std::string wrong;
+        if (!gun || !gun->GetComponentInChildren<GunKit>(true))
+            wrong = "data1.cars[" + n + "].Gun: " + (gun ? "no GunKit on the rifle template" : "missing");
+        else if (!bullet || !bullet->GetComponentInChildren<Bullet>(true))
+            wrong = "data1.bullet[" + n + "]: " + (bullet ? "no Bullet on the bullet template" : "missing");
+        else if (i >= Players.size() || !Players[i])
+            wrong = "Players[" + n + "]: missing";
+        else if (i >= Prices.size())
+            wrong = "Prices[" + n + "]: missing";
+        if (wrong.empty()) continue;
+        Debug::LogError(where + wrong + " (the catalogue lists " + std::to_string(jsonplayer.size()) +
+                        " rifles); the shop stays closed");
+        return false;
+    }
+    return true;
+}
+
 void GunsSelection::Start() {
     Time::SetTimeScale(1);
-    const std::string file = jsonFile ? "the weapon catalogue" : "GunsSelection.jsonFile";
-    ready_ = jsonFile && shop::ParseCatalogue(jsonFile->text, file, jsonplayer);
+    const std::string file = jsonFile ? jsonFile->path : "GunsSelection.jsonFile";
+    ready_ = jsonFile && shop::ParseCatalogue(jsonFile->text, file, jsonplayer) && RiflesComplete();
     if (!jsonFile) Debug::LogError("GunsSelection.jsonFile: no weapon catalogue is set");
     GameData* d = Record();
     // The shop refuses to open rather than show wrong prices.
@@ -302,6 +330,18 @@ void GunsSelection::backtogunselection() {
 void GunsSelection::openBulletUpdatepannel() {
     PlayButtonSound();
     menu::Show(BulletUpgradePannel, true);
+}
+
+void GunsSelection::closeBulletUpdatepannel() {
+    PlayButtonSound();
+    menu::Show(BulletUpgradePannel, false);
+}
+
+void GunsSelection::SelectUpgrade(int attribute) {
+    if (attribute < 0 || attribute >= static_cast<int>(upgradeRows.size())) return;
+    PlayButtonSound();
+    EnableMenu(upgradeRows[attribute].buyButtons.get());
+    GunpartCamera(attribute);
 }
 
 void GunsSelection::EnableMenu(GameObject* activeMenu) {

@@ -95,7 +95,12 @@ public:
     void openGunUpdatepannel();
     void backtogunselection();
     void openBulletUpdatepannel();
+    // The bullet-upgrade panel's way back to the rifle's attributes.
+    void closeBulletUpdatepannel();
     void EnableMenu(GameObject* activeMenu);
+    // An attribute's button in the upgrade panels: its buy buttons shown (EnableMenu) and the preview
+    // camera on its part (GunpartCamera, entry `attribute` of gunpartcam).
+    void SelectUpgrade(int attribute);
     void ChangeGunCamera();
     void GunpartCamera(int number);
     void PlayButtonSound();
@@ -147,6 +152,8 @@ public:
         b.Method("openGunUpdatepannel", &GunsSelection::openGunUpdatepannel);
         b.Method("backtogunselection", &GunsSelection::backtogunselection);
         b.Method("openBulletUpdatepannel", &GunsSelection::openBulletUpdatepannel);
+        b.Method("closeBulletUpdatepannel", &GunsSelection::closeBulletUpdatepannel);
+        b.Method("SelectUpgrade", &GunsSelection::SelectUpgrade);
         b.Method("EnableMenu", &GunsSelection::EnableMenu);
         b.Method("ChangeGunCamera", &GunsSelection::ChangeGunCamera);
         b.Method("GunpartCamera", &GunsSelection::GunpartCamera);
@@ -154,6 +161,7 @@ public:
     }
 
 private:
+    bool RiflesComplete() const;
     GunData* Shown();
     void ShowModel(int index, bool shown);
     void ApplyButtonState();

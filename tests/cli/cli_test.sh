@@ -40,7 +40,12 @@ expect 2 '--autoplay and --input both drive' --autoplay --input "$TMP/none.jsonl
 expect 2 '--level is for --autoplay' --level 3
 expect 2 '--level needs a Campaign level from 1 to 30' --autoplay --level 0
 expect 2 '--level needs a Campaign level from 1 to 30' --autoplay --level 31
-expect 1 'the scene has no gameplay to play' --autoplay --scene Range --frames 30
+expect 1 'autoplay: the run ended before the play was won' --autoplay --scene Range --frames 30
+expect 2 '--mode needs campaign, hunter or survival' --autoplay --mode duel
+expect 2 '--mode is for --autoplay' --mode hunter
+expect 2 '--level is for Campaign, not --mode survival' --autoplay --mode survival --level 2
+expect 2 '--goal is for --mode hunter or survival' --autoplay --goal 2
+expect 2 '--goal needs a number' --autoplay --mode hunter --goal 0
 expect 0 '' --frames 3 --dump-state "$TMP/state.json"
 grep -q '"objects"' "$TMP/state.json" || { echo "FAIL: no state dump written"; fail=1; }
 expect 1 'cannot write' --frames 1 --dump-state "$TMP/missing/dir/state.json"
@@ -58,7 +63,26 @@ expect 0 '' --frames 3 --input "$TMP/good.jsonl"
 
 # A plain headless run plays the range demo to its end: every creature shot and killed.
 out="$(LONGSHOT_ASSETS= "$BIN" --headless --data-dir "$TMP/data" 2>&1)"
-grep -q 'demo over: 3 shots, 3 of 3 creatures killed' <<<"$out" || { echo "FAIL: the demo did not kill all three: $out"; fail=1; }
+grep -qE 'demo over: [0-9]+ shots, 3 of 3 creatures killed' <<<"$out" || { echo "FAIL: the demo did not kill all three: $out"; fail=1; }
+
+# Record and replay: the demo's play (the bot's injected input) recorded, replayed headless from the
+# recording alone to the same final state; a changed input is caught at the frame it changes the play.
+expect 2 '^longshot: --record: cannot write .*: no folder' --record "$TMP/missing/rec.jsonl"
+expect 2 '^longshot: --record: cannot write .*: it is a folder$' --record "$TMP/outdir"
+LONGSHOT_ASSETS= "$BIN" --headless --data-dir "$TMP/rec" --record "$TMP/demo.jsonl" --dump-state "$TMP/played.json" >/dev/null 2>&1 ||
+  { echo "FAIL: the recorded demo failed"; fail=1; }
+expect 0 '' --input "$TMP/demo.jsonl" --dump-state "$TMP/replayed.json"
+cmp -s "$TMP/played.json" "$TMP/replayed.json" || { echo "FAIL: the replay did not end in the recorded state"; fail=1; }
+# The bot's first look turned elsewhere: the replay says where the play left the recording (the view
+# turns on the frame after the look input).
+first="$(grep -n '"mouseDelta"' "$TMP/demo.jsonl" | head -1)"
+frame="$(sed -E 's/.*"frame":([0-9]+).*/\1/' <<<"${first#*:}")"
+sed "${first%%:*}s/\"mouseDelta\":\[[^]]*\]/\"mouseDelta\":[300,0]/" "$TMP/demo.jsonl" >"$TMP/changed.jsonl"
+expect 1 "^longshot: replay: the play diverged at frame ($frame|$((frame + 1))): " --input "$TMP/changed.jsonl"
+sed -E '1s/"build":"[^"]*"/"build":"0000000000000000"/' "$TMP/changed.jsonl" >"$TMP/otherbuild.jsonl"
+expect 1 'the recording was made by another build \(0000000000000000, this is [0-9a-f]{16}\)$' --input "$TMP/otherbuild.jsonl"
+printf '{"recording": {"dt": 5}}\n' >"$TMP/badheader.jsonl"
+expect 1 'badheader.jsonl:1: the recording header' --input "$TMP/badheader.jsonl"
 
 # A broken scene is refused with its file, object path and field.
 ASSETS="$FIX/core"

@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 import json_splice  # noqa: E402
 import levels  # noqa: E402
-from level_build import Creature as C, Civilian, FlatGround, Ground, Level, LevelError, check_level  # noqa: E402
+from level_build import Cover, Creature as C, Civilian, FlatGround, Ground, Level, LevelError, check_level  # noqa: E402
 
 GROUND = Ground(FlatGround)
 LEVELS_PY = os.path.join(ROOT, "tools", "levels.py")
@@ -64,6 +64,26 @@ class Refusals(unittest.TestCase):
                     check_level(level(**spoil), GROUND)
                 self.assertTrue(str(e.exception).startswith(message), str(e.exception))
                 self.assertNotIn("\n", str(e.exception))
+
+    def test_a_target_must_show_its_head_to_the_stand(self):
+        # A T-rex 200 units out (head 3.8 over its feet); the eye is 1.9 over the flat ground.
+        wall = level(creatures=[C("Trex", 200, 0, face=0)], cover=[Cover(190, 0, size=(8, 3.9, 1))])
+        with self.assertRaises(LevelError) as e:
+            check_level(wall, GROUND)
+        self.assertEqual(str(e.exception),
+                         "level 7: Trex at 200 units, bearing 0 is hidden from the stand by cover at 190 units")
+        check_level(level(creatures=[C("Trex", 200, 0, face=0)], cover=[Cover(190, 0, size=(8, 3.2, 1))]),
+                    GROUND)
+        check_level(level(creatures=[C("Trex", 200, 0)], cover=[Cover(190, 10, size=(8, 6, 1))]), GROUND)
+
+        class Ridge(FlatGround):
+            @staticmethod
+            def height_at(env, x, z):
+                return 6.0 if 100 <= z <= 110 else 0.0
+
+        with self.assertRaises(LevelError) as e:
+            check_level(level(), Ground(Ridge))
+        self.assertEqual(str(e.exception), "level 7: Trex at 200 units, bearing 0 is hidden from the stand by the ground")
 
     def test_places_just_inside_the_field_are_taken(self):
         for d, b in ((30, 0), (700, 0), (400, 35), (400, -35)):

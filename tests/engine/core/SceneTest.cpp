@@ -203,6 +203,12 @@ TEST_F(SceneTest, BadScenesAreRefusedWithOneLineNamingFileObjectAndField) {
         {"listener to a missing operation",
          R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Holder", "onFire": [{"target": "#a", "type": "Holder", "method": "Nope"}]}]}]})",
          "Holder has no operation \"Nope\""},
+        {"listener to a component its target lacks",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onFire": [{"target": "#b", "type": "Holder", "method": "Fire"}]}]}, {"name": "B", "id": "b"}]})",
+         "/A: Holder.onFire: the listener's target \"B\" has no Holder"},
+        {"listener by name to an operation its target lacks",
+         R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Holder", "onFire": [{"target": "#a", "method": "Fire"}, {"target": "#b", "method": "Fire"}]}]}, {"name": "B", "id": "b"}]})",
+         "/A: Holder.onFire: no component of the listener's target \"B\" has an operation \"Fire\""},
     };
     std::string ok;
     ASSERT_TRUE(world.LoadSceneNow("Beta", ok)) << ok;

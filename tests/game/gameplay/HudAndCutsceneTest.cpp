@@ -1,6 +1,9 @@
 // The HUD's banners and pictures, the player's death, and the intro cutscene with the mission panel.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Asset.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/gameplay/DamageIndicator.h"
@@ -43,18 +46,37 @@ TEST_F(HudTest, TwoAlarmsOneSecondApartShowOneBannerAndAnEmptyMessageHidesTheTex
     EXPECT_FALSE(AlarmText()->enabled());
 }
 
-TEST_F(HudTest, ScorePopUpTextsAddTheScoreAndHideAfterAMoment) {
+// The shipped pop-up: its clip shows the label, holds it a second, fades it over half a second and
+// hides it; a second pop-up restarts the clip.
+TEST_F(HudTest, ScorePopUpTextsAddTheScoreAndTheirOwnClipHidesThem) {
+    GameObject* popUp = GameObject::Create("Score Pop-up");
+    GameObject* label = GameObject::Create("Label", popUp->transform());
+    Text* text = label->AddComponent<Text>();
+    label->SetActive(false);
+    auto* clip = popUp->AddComponent<Animation>();
+    clip->playAutomatically = false;
+    std::string err;
+    clip->clip = Assets::Load<AnimationClip>("anim/score_popup.clip.json", err);
+    ASSERT_TRUE(clip->clip) << err;
+    popUp->SetActive(false);
+    game->uiContainer.gotScorePopUp = popUp;
+    Frames(1);
+
     game->GiveScorePopUp(50, "");
-    EXPECT_EQ(TextOf(game->uiContainer.gotScorePopUp), "+ 50");
-    EXPECT_TRUE(Shown(game->uiContainer.gotScorePopUp));
+    EXPECT_EQ(text->text, "+ 50");
+    Frames(1);
+    EXPECT_TRUE(label->activeSelf());
     Seconds(1);
     game->GiveScorePopUp(50, "Head");
-    EXPECT_EQ(TextOf(game->uiContainer.gotScorePopUp), "Head Shot  +50");
+    EXPECT_EQ(text->text, "Head Shot  +50");
     EXPECT_EQ(scores->Score, 100);
+    Seconds(1.25f);
+    EXPECT_TRUE(label->activeSelf()) << "the second pop-up restarted the clip";
+    EXPECT_NEAR(text->color.a, 0.5f, 0.05f) << "half way through the fade";
+    Seconds(0.3f);
+    EXPECT_FALSE(label->activeSelf());
     Seconds(1);
-    EXPECT_TRUE(Shown(game->uiContainer.gotScorePopUp)) << "the second pop-up restarted the wait";
-    Seconds(0.6f);
-    EXPECT_FALSE(Shown(game->uiContainer.gotScorePopUp));
+    EXPECT_FALSE(label->activeSelf());
 }
 
 TEST_F(HudTest, KillScoreKeepsTheBestDistanceAndTheLabelForThreeSeconds) {
@@ -105,13 +127,22 @@ TEST_F(HudTest, TwoHurtsHalfASecondApartGiveOneFlashAndHidingTheOverlayEndsIt) {
     EXPECT_TRUE(pain->allowFade);
 }
 
-TEST_F(HudTest, HitDirectionShowsOnePictureThatHidesItselfOthersIgnored) {
+// Each picture fades by the shipped clip on its own object: shown at 0.7, held half a second, gone to
+// nothing a second later; a new hit restarts it, other directions are ignored.
+TEST_F(HudTest, HitDirectionShowsOnePictureThatItsOwnClipFadesOthersIgnored) {
     GameObject* go = GameObject::Create("Indicator");
     auto* indicator = go->AddComponent<DamageIndicator>();
+    std::string err;
+    const auto fade = Assets::Load<AnimationClip>("anim/hit_direction.clip.json", err);
+    ASSERT_TRUE(fade) << err;
     Image* pictures[4];
     for (int i = 0; i < 4; ++i) {
-        pictures[i] = GameObject::Create("Side", go->transform())->AddComponent<Image>();
+        GameObject* side = GameObject::Create("Side", go->transform());
+        pictures[i] = side->AddComponent<Image>();
         pictures[i]->setEnabled(false);
+        auto* clip = side->AddComponent<Animation>();
+        clip->playAutomatically = false;
+        clip->clip = fade;
     }
     indicator->frontHit = pictures[0];
     indicator->backHit = pictures[1];
@@ -123,7 +154,16 @@ TEST_F(HudTest, HitDirectionShowsOnePictureThatHidesItselfOthersIgnored) {
     indicator->ShowDamageDirection(3);
     EXPECT_TRUE(pictures[2]->enabled());
     EXPECT_FALSE(pictures[0]->enabled());
-    Seconds(1.55f);
+    Frames(1);
+    EXPECT_NEAR(pictures[2]->color.a, 0.7f, 1e-3f);
+    Seconds(1);
+    EXPECT_NEAR(pictures[2]->color.a, 0.35f, 0.03f) << "half way through the fade";
+    Seconds(0.6f);
+    EXPECT_NEAR(pictures[2]->color.a, 0, 1e-4f);
+    indicator->ShowDamageDirection(3);
+    Frames(2);
+    EXPECT_NEAR(pictures[2]->color.a, 0.7f, 1e-3f) << "a new hit shows it again";
+    go->SetActive(false);  // the kill-shot camera hides the HUD
     EXPECT_FALSE(pictures[2]->enabled());
 }
 

@@ -257,6 +257,18 @@ TEST_F(FPSInputControllerKitTest, TheMouseLooksAndFiresOnlyWhileTheCursorIsLocke
     InputInjector::MouseButton(0, false);
     world.Frame();
     EXPECT_FALSE(MouseLockKit::MouseLocked());
+
+    // The play going on again takes the cursor back; the button that closed the panel, still down, does
+    // not shoot.
+    const size_t fired = world.FindObjectsOfType<Bullet>().size();
+    InputInjector::MouseButton(0, true);
+    world.Frame();
+    game->IsPause = false;
+    world.RunFrames(3);
+    EXPECT_TRUE(MouseLockKit::MouseLocked());
+    InputInjector::MouseButton(0, false);
+    world.Frame();
+    EXPECT_EQ(world.FindObjectsOfType<Bullet>().size(), fired);
 }
 
 TEST_F(FPSInputControllerKitTest, ShiftSprintsAndHoldsTheBreathWhileHeld) {

@@ -2,12 +2,18 @@
 // the ad manager's reward make them, the catalogue's refusals, and the templates the next play copies.
 #include <gtest/gtest.h>
 
+#include "engine/core/Asset.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/SdkWorker.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/GamePlayScene.h"
+#include "game/player/SmoothFollowKit.h"
 #include "game/shop/GunsSelection.h"
 #include "game/shop/ShopCatalogue.h"
 #include "game/state/SaveAndLoadManager.h"
@@ -118,16 +124,82 @@ TEST_F(WeaponShop, SavedUpgradesReachTheTemplatesAtTheStartOfTheGameAndOfAPlay) 
         std::string err;
         ASSERT_TRUE(world_->LoadSceneNow(first, err)) << err;
         world_->RunFrames(2);
+        // A play writes them into its own rifle list: the scene's rifles, instances of the templates.
+        auto rifleOf = [&](int i, const char* path) -> const GunKit* {
+            const GamePlayScene* game = GamePlayScene::instance.get();
+            const GameObject* rifle = game && i < static_cast<int>(game->gunlist.size())
+                                          ? game->gunlist[static_cast<size_t>(i)].get()
+                                          : templateOf(path);
+            return rifle ? rifle->GetComponentInChildren<GunKit>(true) : nullptr;
+        };
         // Rifle 0: damage table 13 16 19 22, clip 6 7 8 9; rifle 1: ammunition 29 34 39 44.
         EXPECT_EQ(templateOf("templates/Bullet.json")->GetComponent<Bullet>()->Damage, 16) << first;
-        const GunKit* rifle = templateOf("templates/Rifle.json")->GetComponentInChildren<GunKit>(true);
+        const GunKit* rifle = rifleOf(0, "templates/Rifle.json");
+        ASSERT_TRUE(rifle) << first;
         EXPECT_EQ(rifle->ClipSize, 6) << first;
-        EXPECT_EQ(templateOf("templates/Rifle1.json")->GetComponentInChildren<GunKit>(true)->AmmoPack, 44)
-            << first;
+        ASSERT_TRUE(rifleOf(1, "templates/Rifle1.json")) << first;
+        EXPECT_EQ(rifleOf(1, "templates/Rifle1.json")->AmmoPack, 44) << first;
     }
     const GunKit* played = world_->FindObjectOfType<GunKit>();
     ASSERT_TRUE(played);
     EXPECT_EQ(played->ClipSize, 6) << "the play's rifle is a copy of the upgraded template";
+}
+
+// The shipped panels through their buttons: the follow camera shows the whole rifle from 30 units and the
+// chosen attribute's part from 10, one attribute's buy buttons at a time, and the bullet panel sells damage.
+TEST_F(WeaponShop, ThePreviewCameraFindsEachAttributesPartAndTheBulletPanelSellsDamage) {
+    Save([](GameData& d) { d.balance = 300; });
+    GunsSelection* shop = Open();
+    ASSERT_TRUE(shop && shop->catalogueReady());
+    SmoothFollowKit* cam = SmoothFollowKit::instance.get();
+    ASSERT_TRUE(cam);
+    auto press = [&](GameObject* panel, const char* name) {
+        Transform* t = panel->transform()->Find(name);
+        ASSERT_TRUE(t) << name;
+        t->gameObject()->GetComponent<Button>()->onClick.Invoke();
+        world_->RunFrames(2);
+    };
+    auto shownGroups = [&] {
+        std::string shown;
+        for (size_t i = 0; i < shop->upgradeRows.size(); ++i)
+            if (shop->upgradeRows[i].buyButtons->activeSelf()) shown += std::to_string(i);
+        return shown;
+    };
+    auto expectView = [&](Transform* target, float distance, const char* what) {
+        EXPECT_EQ(cam->target.get(), target) << what;
+        EXPECT_EQ(cam->distance, distance) << what;
+        // Behind the target along z by the distance, the yaw kept at 0.
+        EXPECT_NEAR(cam->transform()->position().x, target->position().x, 1e-3f) << what;
+        EXPECT_NEAR(cam->transform()->position().z, target->position().z - distance, 1e-3f) << what;
+    };
+    ASSERT_EQ(shop->gunpartcam.size(), 7u);
+    expectView(shop->Gunscameras.get(), 30, "browsing");
+
+    press(shop->GunSelectionPannel.get(), "Upgrade");
+    EXPECT_TRUE(shop->GunUpgradePannel->activeSelf());
+    EXPECT_FALSE(shop->GunSelectionPannel->activeSelf());
+    expectView(shop->gunpartcam[1].get(), 10, "the clip's magazine");
+    EXPECT_EQ(shownGroups(), "1");
+    press(shop->GunUpgradePannel.get(), "Zoom");
+    expectView(shop->gunpartcam[3].get(), 10, "the scope");
+    EXPECT_EQ(shownGroups(), "3");
+
+    press(shop->GunUpgradePannel.get(), "Bullet");
+    EXPECT_TRUE(shop->BulletUpgradePannel->activeSelf());
+    expectView(shop->gunpartcam[0].get(), 10, "the bullet");
+    EXPECT_EQ(shownGroups(), "0");
+    press(shop->upgradeRows[0].buyButtons.get(), "Coins");
+    EXPECT_EQ(Saved().carData[0].Damageupgradecount, 1);
+    EXPECT_EQ(Saved().balance, 300 - 250);
+    EXPECT_EQ(Damage(*shop, 0), 13);
+    press(shop->BulletUpgradePannel.get(), "Done");
+    EXPECT_FALSE(shop->BulletUpgradePannel->activeSelf());
+    EXPECT_EQ(shownGroups(), "1");
+
+    press(shop->GunUpgradePannel.get(), "Done");
+    EXPECT_TRUE(shop->GunSelectionPannel->activeSelf());
+    EXPECT_FALSE(shop->GunUpgradePannel->activeSelf());
+    expectView(shop->Gunscameras.get(), 30, "back to browsing");
 }
 
 TEST_F(WeaponShop, TheClipUpgradeSetsTheCapacityThatAReloadRefillsTo) {
@@ -197,6 +269,53 @@ TEST_F(WeaponShop, ACatalogueThatCannotBeReadIsRefusedWithOneLineNamingTheField)
                                    catalogue(5, missing), std::string("{\"Items\":[")}) {
         EXPECT_FALSE(shop::ParseCatalogue(bad, "c.json", cars)) << bad.substr(0, 60);
         EXPECT_TRUE(cars.empty());
+    }
+}
+
+// A rifle of the catalogue without its templates, preview or price would upgrade nothing or sell for
+// nothing: the shop is refused at load with one line naming the field.
+TEST_F(WeaponShop, ACatalogueRifleWithoutItsTemplatesKeepsTheShopClosed) {
+    std::string text, err;
+    ASSERT_TRUE(Assets::ReadText("scenes/VehicleSelection.json", text, err)) << err;
+    const Json shipped = Json::parse(text);
+    struct Case {
+        const char* field;
+        std::function<void(Json&)> change;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no rifle template", [](Json& c) { c["data1"]["cars"][3]["Gun"] = nullptr; },
+         "Shop: GunsSelection.data1.cars[3].Gun: missing (the catalogue lists 5 rifles)"},
+        {"a bullet template short", [](Json& c) { c["data1"]["bullet"].erase(4); },
+         "Shop: GunsSelection.data1.bullet[4]: missing"},
+        {"a template without its rifle",
+         [](Json& c) { c["data1"]["cars"][2]["Gun"] = "templates/Bullet2.json"; },
+         "GunsSelection.data1.cars[2].Gun: no GunKit on the rifle template"},
+        {"a price short",
+         [](Json& c) {
+             c["Prices"] = Json::array({0, 600, 1200, 2500});
+         },
+         "GunsSelection.Prices[4]: missing"},
+    };
+    for (const Case& c : cases) {
+        Json doc = shipped;
+        for (Json& o : doc["objects"])
+            if (o.contains("components"))
+                for (Json& comp : o["components"])
+                    if (comp["type"] == "GunsSelection") c.change(comp);
+        LogCapture log;
+        ASSERT_TRUE(world_->LoadSceneDocument(doc, "VehicleSelection.json", err)) << c.field << ": " << err;
+        world_->RunFrames(2);
+        EXPECT_EQ(log.ErrorCount(), 1) << c.field;
+        EXPECT_EQ(log.Count(c.line), 1)
+            << c.field << ": " << (log.lines().empty() ? "" : log.lines()[0].text);
+        GunsSelection* shop = GunsSelection::instance.get();
+        ASSERT_TRUE(shop);
+        EXPECT_FALSE(shop->catalogueReady()) << c.field;
+        EXPECT_TRUE(GameObject::Find("Catalogue Error")) << c.field;
+        shop->NextPlayer();
+        shop->BuyPlayer();
+        EXPECT_EQ(Saved().balance, 100) << c.field << ": nothing is sold";
     }
 }
 
