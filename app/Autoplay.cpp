@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/Options.h"
@@ -17,9 +18,11 @@
 namespace ls::app {
 
 namespace {
-// A menu screen that shows nothing to press for this long (game seconds) is stuck.
+// A menu screen that shows nothing to press for this long (seconds of unscaled time: the menus and the
+// end of a play may hold the game time) is stuck.
 constexpr float kMenuPatience = 30;
 constexpr int kSurvivalWaves = 10;
+constexpr float kLookSeconds = 2;
 
 void Say(const std::string& line) {
     std::printf("[%7.2f s] %s\n", Time::time, line.c_str());
@@ -40,7 +43,8 @@ public:
         const std::string& scene = world.activeSceneName();
         if (scene != scene_) {
             scene_ = scene;
-            sceneSince_ = Time::time;
+
+            sceneSince_ = Time::unscaledTime;
             pressed_.clear();
         }
         if (pilot_.Step()) return true;
@@ -48,7 +52,7 @@ public:
         bot_.reset();
         if (scene == "Mainmenu") return Press("PLAY");
         if (scene == "ModeSelection") return ChooseMode();
-        if (scene == "LevelSelection") return Press(std::to_string(level_));
+        if (scene == "LevelSelection") return ChooseLevel();
         if (scene == "GameOver") return Result();
         // The terms and splash screens go on by themselves.
         return Waiting("the " + scene + " screen");
@@ -64,16 +68,18 @@ private:
         return false;
     }
     bool Waiting(const std::string& what) {
-        if (Time::time - sceneSince_ < kMenuPatience) return true;
+        if (Time::unscaledTime - sceneSince_ < kMenuPatience) return true;
+        char scale[48];
+        std::snprintf(scale, sizeof scale, " (time scale %g)", Time::timeScale);
         return Stop("softlock: " + what + " showed nothing to press for " +
-                    std::to_string(int(kMenuPatience)) + " s of game time");
+                    std::to_string(int(kMenuPatience)) + " s" + scale);
     }
     // A button pressed once per visit to its screen; then the screen is given time to move on.
     bool Press(const std::string& label) {
         if (pressed_ == label) return Waiting("the " + scene_ + " screen after \"" + label + "\"");
         if (!pilot_.Click(label)) return Waiting("\"" + label + "\" on the " + scene_ + " screen");
         pressed_ = label;
-        sceneSince_ = Time::time;
+        sceneSince_ = Time::unscaledTime;
         return true;
     }
     bool ChooseMode() {
@@ -84,13 +90,21 @@ private:
             pressed_.clear();
             pilot_.Click("PLAY");
             pressed_ = "PLAY";
-            sceneSince_ = Time::time;
+            sceneSince_ = Time::unscaledTime;
             return true;
         }
-        if (pressed_.empty() && !MenuPilot::Find(name))
+        // The screen shows the locks once it has read the progress: a moment to look.
+        if (pressed_.empty() && !MenuPilot::Find(name) && Time::unscaledTime - sceneSince_ > kLookSeconds)
             return Stop(opt_.mode + " is locked on the mode screen (it unlocks at level " +
                         (opt_.mode == "hunter" ? "11" : "21") + ", or after three rewarded ads)");
         return Press(name);
+    }
+
+    bool ChooseLevel() {
+        const std::string label = std::to_string(level_);
+        if (pressed_.empty() && !MenuPilot::Find(label) && Time::unscaledTime - sceneSince_ > kLookSeconds)
+            return Stop("Campaign level " + label + " is locked on the level list");
+        return Press(label);
     }
 
     bool Play() {
@@ -100,6 +114,7 @@ private:
             if (opt_.mode == "survival") bot_->goal = opt_.goal > 0 ? opt_.goal : kSurvivalWaves;
             if (opt_.mode == "hunter") bot_->goal = opt_.goal > 0 ? opt_.goal : -1;
         }
+        if (bot_->outcome() == SniperBot::Outcome::Won) return Waiting("the won play");  // on to its result
         if (bot_->goal < 0)
             if (ObjectivesManager* obj = ObjectivesManager::instance.get())
                 bot_->goal = static_cast<int>(obj->targetsCount.size());
@@ -117,6 +132,7 @@ private:
         kills += bot_->kills();
         if (bot_->outcome() != SniperBot::Outcome::Won) return Stop(bot_->why());
         ++levelsWon;
+        sceneSince_ = Time::unscaledTime;
         checked_ = false;
         if (opt_.mode != "campaign" || level_ >= lastLevel_) {
             won_ = true;

@@ -168,9 +168,14 @@ bool Prepare(Run& run, World& world, std::string& scene) {
     }
     // A headless run without a screenshot never looks at its frames: the renderers are not gathered.
     if (auto* null = world.GetSubsystem<RenderSystem>()->nullBackend()) null->SetRecording(false);
-    if (!run.opt.adPolicy.empty()) {
+    // The bot closes a full-screen ad as soon as it shows, as a player presses its close button: a
+    // headless ad runs in real time while the play goes on under it.
+    const std::string adPolicy = !run.opt.adPolicy.empty() ? run.opt.adPolicy
+                                 : run.opt.autoplay        ? std::string("close")
+                                                           : std::string();
+    if (!adPolicy.empty()) {
         ShowPolicy policy;
-        ParseShowPolicy(run.opt.adPolicy, policy);
+        ParseShowPolicy(adPolicy, policy);
         LocalAdProvider::SetDefaultPolicy(policy);
     }
     // A script with a bad line is refused whole: its error names the file and the line. A recorded play

@@ -231,8 +231,23 @@ def palm_crown_mesh(fronds=8):
     return dict(name="PalmCrown", **_flat(tris, double_sided=True))
 
 
+def river_mesh():
+    """The jungle river's water, in world units: a strip along its line between the banks, each reach at
+    its own level (one mesh, so the whole river is one transparent draw)."""
+    tris = []
+    for z0, z1, y in river_reaches("Tropical"):
+        steps = 8
+        for k in range(steps):
+            za, zb = z0 + (z1 - z0) * k / steps, z0 + (z1 - z0) * (k + 1) / steps
+            xa, xb = tropical_river_x(za), tropical_river_x(zb)
+            a, b = (xa - RIVER_BANK, y, za), (xa + RIVER_BANK, y, za)
+            c, d = (xb - RIVER_BANK, y, zb), (xb + RIVER_BANK, y, zb)
+            tris += [(a, c, b), (b, c, d)]
+    return dict(name="TropicalRiver", **_flat(tris, double_sided=True))
+
+
 MESHES = {"meshes/Cone.json": cone_mesh, "meshes/Rock.json": rock_mesh,
-          "meshes/PalmCrown.json": palm_crown_mesh}
+          "meshes/PalmCrown.json": palm_crown_mesh, "meshes/TropicalRiver.json": river_mesh}
 
 
 # ---- Prop templates -------------------------------------------------------------------------------------
@@ -361,20 +376,12 @@ def _water(env):
         return []
     i = env_index(env)
     material = {"color": [0.08, 0.3, 0.32, 0.82], "water": True, "transparent": True, "waveHeight": 0.1}
-    surfaces = []
-    if ENVIRONMENTS[i] == "Tropical":  # a surface per reach of the river, stepping down the valley
-        for z0, z1, y in river_reaches(i):
-            xs = [tropical_river_x(z0 + (z1 - z0) * k / 8.0) for k in range(9)]
-            x0, x1 = min(xs) - RIVER_BANK, max(xs) + RIVER_BANK
-            surfaces.append(([round((x0 + x1) / 2, 2), y, (z0 + z1) / 2.0],
-                             [round((x1 - x0) / 10.0, 2), 1, (z1 - z0) / 10.0]))
-    else:  # the savanna's water hole
-        x, z, r = AFRICAN_WATERHOLE
-        surfaces.append(([x, wl, z], [r * 0.3, 1, r * 0.3]))
-    return [{"name": "Water" if len(surfaces) == 1 else "Water %d" % (k + 1), "layer": 4, "position": position,
-             "scale": scale, "components": [{"type": "MeshFilter", "mesh": "primitive:Plane"},
-                                            {"type": "MeshRenderer", "materials": material}]}
-            for k, (position, scale) in enumerate(surfaces)]
+    if ENVIRONMENTS[i] == "Tropical":  # the river, stepping down the valley reach by reach
+        return [{"name": "River", "layer": 4, "components": [{"type": "MeshFilter", "mesh": "meshes/TropicalRiver.json"},
+                                                           {"type": "MeshRenderer", "materials": material}]}]
+    x, z, r = AFRICAN_WATERHOLE  # the savanna's water hole
+    return [{"name": "Water", "layer": 4, "position": [x, wl, z], "scale": [r * 0.3, 1, r * 0.3], "components": [
+        {"type": "MeshFilter", "mesh": "primitive:Plane"}, {"type": "MeshRenderer", "materials": material}]}]
 
 
 def _lava(env):

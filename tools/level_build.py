@@ -424,7 +424,7 @@ def default_flee(level, roles):
         return level.flee
     far = max(c.d for c in level.creatures)
     b = runners[0].b
-    return (min(660.0, far + 150.0), max(-28.0, min(28.0, b + (15 if b <= 0 else -15))))
+    return (min(660.0, far + 80.0), max(-28.0, min(28.0, b + (15 if b <= 0 else -15))))
 
 
 def icon(kind):

@@ -37,10 +37,18 @@ constexpr int kSteadyFramesToFire = 3;
 constexpr float kShotSettle = 0.4f;  // seconds after a shot before its result is read
 constexpr float kShotTimeout = 12.0f;
 constexpr float kRadToDeg = 57.2958f;
+constexpr int kStuckFrames = 45;
 
 GunKit* RifleInHand() {
     FPSInputControllerKit* input = FPSInputControllerKit::instance.get();
     return input ? input->mygun.get() : nullptr;
+}
+
+// The view the rifle shoots along: its camera, else the main one.
+Camera* PlayerView() {
+    if (GunKit* gun = RifleInHand())
+        if (Camera* c = gun->NormalCamera.get()) return c;
+    return Camera::main();
 }
 
 float MuzzleSpeed(const GunKit& gun) {
@@ -56,15 +64,22 @@ Vector3 Wind() {
 }  // namespace
 
 void Marksman::Engage(DamageManagerKit* life, Collider* zone, const std::string& zoneName) {
-    life_ = life;
+    life_ = lastMark_ = life;
     zone_ = zone;
     zoneName_ = zoneName;
     seen_ = false;
     velocity_ = Vector3();
     steadyFrames_ = 0;
     phaseStart_ = Time::time;
-    eye_ = Camera::main();
+    eye_ = PlayerView();
     state_ = State::Aiming;
+    bestError_ = 1e9f;
+    closerFrame_ = Time::frameCount;
+    unreachable_ = false;
+}
+
+DamageManagerKit* Marksman::lastMark() const {
+    return lastMark_.get();
 }
 
 bool Marksman::hasMark() const {
@@ -151,13 +166,13 @@ Vector3 Marksman::AimPoint(Vector3& targetPoint) {
 
 void Marksman::Aim() {
     Camera* cam = eye_.get();
-    if (!cam) cam = eye_ = Camera::main();
+    if (!cam) cam = eye_ = PlayerView();
     if (!hasMark() || !cam) {
         Stand();
         return;
     }
     // The view is elsewhere (a kill-shot camera, a cutscene): wait for it to come back.
-    if (cam != Camera::main()) return;
+    if (cam != Camera::main() && Camera::main()) return;
     Vector3 target;
     const Vector3 aim = AimPoint(target);
     const Vector3 eye = cam->transform()->position();
@@ -183,6 +198,16 @@ void Marksman::Aim() {
     const float tolerance = std::atan2(radius * 0.4f, dist) * kRadToDeg;
     const bool onMark = std::fabs(dYaw) < tolerance && std::fabs(dPitch) < tolerance;
     steadyFrames_ = onMark ? steadyFrames_ + 1 : 0;
+    // A view that will not turn any closer (the look's limits hold it) cannot take this mark from here.
+    const float error = std::fabs(dYaw) + std::fabs(dPitch);
+    if (error < bestError_ - 0.05f) {
+        bestError_ = error;
+        closerFrame_ = Time::frameCount;
+    } else if (!onMark && Time::frameCount - closerFrame_ > kStuckFrames) {
+        Stand();
+        unreachable_ = true;
+        return;
+    }
     GunKit* gun = RifleInHand();
     // An empty magazine the rifle does not reload by itself (the bolt brings the next round up).
     if (gun && gun->AmmoIn <= 0 && gun->Clip <= 0 && gun->state() == GunKit::kReady) {
@@ -203,6 +228,7 @@ void Marksman::Aim() {
     shot_ = Shot();
     shot_.distance = dist;
     shot_.zone = zoneName_;
+    shot_.target = life_;
     state_ = State::Flying;
     phaseStart_ = Time::time;
 }

@@ -24,6 +24,7 @@ public:
         std::string zone;
         const char* result = "miss";  // "kill", "hit" or "miss"
         bool filmed = false;          // the view left the player's camera during the flight
+        Ref<DamageManagerKit> target;
     };
 
     // Starts aiming at `zone` of `life` (its position when there is no zone).
@@ -35,6 +36,9 @@ public:
     // The result of the shot that just ended (Step went from Flying to Idle); Engage again for another.
     bool TakeShot(Shot& out);
     bool hasMark() const;
+    // The last mark was given up: the view could not turn onto it.
+    bool unreachable() const { return unreachable_; }
+    DamageManagerKit* lastMark() const;
     int shots() const { return shots_; }
 
 private:
@@ -70,6 +74,10 @@ private:
     bool breathHeld_ = false, fireHeld_ = false, padConnected_ = false;
     float stickX_ = 0, stickY_ = 0;
     int shots_ = 0;
+    float bestError_ = 1e9f;
+    int closerFrame_ = 0;
+    bool unreachable_ = false;
+    Ref<DamageManagerKit> lastMark_;
 };
 
 }  // namespace ls

@@ -34,6 +34,11 @@
 
 namespace ls {
 
+namespace {
+// A creature the view could not turn onto is left alone this long (it may come round).
+constexpr float kSkipSeconds = 3;
+}  // namespace
+
 void SniperBot::Say(const std::string& line) const {
     if (say) say(line);
 }
@@ -118,7 +123,13 @@ bool SniperBot::Step() {
                 ++shots_;
                 Report(shot);
             }
-            if (st == Marksman::State::Idle) phase_ = Phase::Acquire;
+            if (st == Marksman::State::Idle) {
+                if (hands_.unreachable()) {
+                    skipped_ = hands_.lastMark();
+                    skippedUntil_ = now + kSkipSeconds;
+                }
+                phase_ = Phase::Acquire;
+            }
             break;
         }
     }
@@ -188,6 +199,9 @@ bool SniperBot::PickTarget() {
     std::string markZoneName;
     for (DamageManagerKit* life : World::Get().FindObjectsOfType<DamageManagerKit>()) {
         if (life->hp <= 0 || life->gameObject()->tag() != "Enemy" || !Wanted(*life)) continue;
+        if (life == skipped_.get() && Time::time < skippedUntil_) continue;
+        // The head kills at once; after two head shots that missed this creature, the largest zone.
+        const bool headFirst = !(life == headMissed_.get() && headMisses_ >= 2);
         Collider* zone = nullptr;
         std::string zoneName = "Body";
         float size = -1;
@@ -195,8 +209,9 @@ bool SniperBot::PickTarget() {
             Collider* c = z->GetComponent<Collider>();
             if (!c) continue;
             const Vector3 e = c->bounds().extents;
-            if (e.x * e.y * e.z > size) {
-                size = e.x * e.y * e.z;
+            const float score = e.x * e.y * e.z + (headFirst && z->hitPoint == "Head" ? 1e6f : 0);
+            if (score > size) {
+                size = score;
                 zone = c;
                 zoneName = z->hitPoint;
             }
@@ -217,6 +232,11 @@ bool SniperBot::PickTarget() {
 
 void SniperBot::Report(const Marksman::Shot& shot) {
     const bool kill = std::string(shot.result) == "kill";
+    if (shot.zone == "Head" && !kill) {
+        if (headMissed_.get() != shot.target.get()) headMisses_ = 0;
+        headMissed_ = shot.target;
+        ++headMisses_;
+    }
     if (kill || std::string(shot.result) == "hit") {
         ++hits_;
         lastProgress_ = Time::time;

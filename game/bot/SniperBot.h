@@ -54,7 +54,10 @@ private:
     Phase phase_ = Phase::Panel;
     Outcome outcome_ = Outcome::Playing;
     std::string why_;
-    int clickStage_ = 0;
+    Ref<DamageManagerKit> headMissed_;  // the creature whose head the last shots missed, and how often
+    int headMisses_ = 0;
+    Ref<DamageManagerKit> skipped_;  // out of the view's reach until then
+    float skippedUntil_ = 0;
     float lastProgress_ = 0, started_ = -1;
     int shots_ = 0, hits_ = 0, kills_ = 0, waves_ = 0, objectives_ = 0;
 };

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/nav/NavMesh.h"
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/Environment.h"
 #include "game/creatures/EnemyAI.h"
+#include "game/creatures/SharkSpawner.h"
 #include "game/gameplay/EnvironmentSetting.h"
 #include "game/gameplay/GameplayTestKit.h"
 #include "game/gameplay/LevelCheck.h"
@@ -90,6 +92,40 @@ TEST_F(LevelsSceneTest, TheHunterHerdIsOfTheObjectivesKindsAndItsRunnersHaveAFle
     EXPECT_GE(herd, 4) << "one spawn attempt every 4 seconds over 8 points";
     EXPECT_EQ(log.Count("Assign the fleepoint"), 0);
     EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+// The Hunter herd's and the Survival attackers' spawn points stand on the navigation mesh of their mode's
+// terrain, each with a path to the player's stand (so no wave can wait on a creature that cannot move).
+TEST_F(LevelsSceneTest, ModeSpawnPointsReachThePlayerOverTheNavigationMesh) {
+    for (ModeType mode : {ModeType::Hunter, ModeType::Survival}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Holders(mode, 1);
+        std::string err;
+        ASSERT_TRUE(world.LoadSceneNow("GameplayScene", err)) << err;
+        Frames(2);
+        GamePlayScene* game = GamePlayScene::instance.get();
+        ASSERT_TRUE(game && game->player);
+        GameObject* holder =
+            (mode == ModeType::Hunter ? game->hunterMode.spawner : game->survivalMode.spawner).get();
+        ASSERT_TRUE(holder);
+        auto* spawner = holder->GetComponent<SharkSpawner>();
+        ASSERT_TRUE(spawner);
+        std::vector<Ref<Transform>> points = spawner->enemyPositions;
+        if (spawner->fleePoint) points.push_back(spawner->fleePoint);
+        EXPECT_GE(points.size(), 8u);
+        const Vector3 stand = game->player->transform()->position();
+        NavMeshPath path;
+        for (const Ref<Transform>& point : points) {
+            ASSERT_TRUE(point);
+            const Vector3 at = point->position();
+            NavMeshHit hit;
+            EXPECT_TRUE(NavMesh::SamplePosition(at, hit, 2.0f)) << at.x << ", " << at.z;
+            EXPECT_TRUE(NavMesh::CalculatePath(at, stand, NavMesh::AllAreas, path)) << at.x << ", " << at.z;
+            EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << at.x << ", " << at.z;
+        }
+        ModesSelection::instance.reset();
+        LevelsSelection::instance.reset();
+    }
 }
 
 }  // namespace

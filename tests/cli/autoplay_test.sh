@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The bot plays from the terms screen through the menus into the game, headless at a large frame time:
+# Campaign levels 1 and 15, Hunter's first objective, Survival's first wave. It exits 0 only when it won
+# what it was asked. Usage: autoplay_test.sh LONGSHOT_BINARY LONGSHOT_SAVE_BINARY
+set -u
+BIN="$1"
+SAVE="$2"
+TMP="$(mktemp -d)"
+trap 'rm -rf "$TMP"' EXIT
+fail=0
+
+# A player far into the Campaign: every level and both other modes unlocked.
+progressed() {
+  mkdir -p "$TMP/$1"
+  echo '{"levelsUnlocked": 30}' | "$SAVE" write - "$TMP/$1/Saved GameData" >/dev/null
+}
+
+# play NAME EXPECTED_LINE ARGS...: one bot run, which must exit 0 and print the line.
+play() {
+  local name="$1" line="$2"
+  shift 2
+  progressed "$name"
+  local out
+  out="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --autoplay --dt 0.05 --data-dir "$TMP/$name" "$@" 2>&1)"
+  local rc=$?
+  if [ "$rc" != 0 ] || ! grep -q -- "$line" <<<"$out"; then
+    echo "FAIL: $name exited $rc without '$line':"
+    grep -vE 'Banner|Interstitial|Rewarded|App open' <<<"$out" | tail -8
+    fail=1
+  fi
+  grep -qE '^autoplay: (won|not won); [0-9]+ shots, [0-9]+ hits' <<<"$out" || { echo "FAIL: $name: no summary"; fail=1; }
+}
+
+play level1 'level 1 started' --level 1
+play level15 'level complete' --level 15
+play hunter 'objective 1 complete' --mode hunter --goal 1
+play survival 'wave 1 survived' --mode survival --goal 1
+
+# A level the save has not unlocked is not reached: one line, status 1.
+mkdir -p "$TMP/fresh"
+err="$(LONGSHOT_ASSETS= timeout 60 "$BIN" --headless --autoplay --dt 0.05 --level 3 --data-dir "$TMP/fresh" 2>&1 >/dev/null)"
+rc=$?
+[ "$rc" = 1 ] && grep -qx 'longshot: autoplay: Campaign level 3 is locked on the level list' <<<"$err" ||
+  { echo "FAIL: a locked level exited $rc: $err"; fail=1; }
+exit $fail
