@@ -190,8 +190,12 @@ private:
         if (float(x1 - x0) * scale_ > float(atlas_) || float(y1 - y0) * scale_ > float(atlas_))
             return Fail("a glyph is larger than the glyph atlas");
         const int32_t contours = S16(at);
-        if (contours > 0) return SimpleGlyph(at, glyf_.offset + end, contours, box);
-        if (contours < 0) return CompositeGlyph(at + 10, glyf_.offset + end, depth, box);
+        if (contours > 0 && !SimpleGlyph(at, glyf_.offset + end, contours, box)) return false;
+        if (contours < 0 && !CompositeGlyph(at + 10, glyf_.offset + end, depth, box)) return false;
+        // stb sizes the glyph's bitmap by the box it declares and rasterises the outline: an outline past
+        // the box starts above the bitmap, which trips stb's rasteriser.
+        if (!box.empty() && (box.x0 < x0 || box.x1 > x1 || box.y0 < y0 || box.y1 > y1))
+            return Fail("a glyph's outline leaves its box");
         return true;
     }
 

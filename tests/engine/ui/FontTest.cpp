@@ -220,6 +220,7 @@ TEST(Font, DamagedTablesAreRefusedBeforeTheRasteriserReadsThem) {
         {"a box of 65535 units", "glyf", 6, 0x7fff, "larger than the glyph atlas"},
         {"a composite made of itself", "glyf", 34 + 12, 2, "nest too deep"},
         {"a part placed by matched points", "glyf", 34 + 10, 0x0001, "matched points"},
+        {"an outline above its box (yMax 600 of 700)", "glyf", 8, 600, "outline leaves its box"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
