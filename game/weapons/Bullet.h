@@ -132,6 +132,8 @@ public:
 private:
     // One hit-detection cast from `origin` along `dir` over `length` units.
     bool CastHits(const Vector3& origin, const Vector3& dir, float length, bool first);
+    // An in-flight hit on a creature's body zone that the birth check's ray could not reach.
+    bool BeyondBirthReach(const RaycastHit& hit, bool first) const;
     void StartKillShot(const RaycastHit& hit, Hit_BodyKit* zone, float dist);
     void ApplyDirectHit(Hit_BodyKit* zone, GameObject* struck);
     void KillShotImpact(Collider* other, Hit_BodyKit* zone);
@@ -168,6 +170,7 @@ private:
     int hitcount = 0;
     bool targetdetected = false;
     bool impacted_ = false;
+    bool zoneStruck_ = false;
 
     // The zone the birth ray decided a kill shot on, and the point on it the slowed bullet flies to.
     Ref<Collider> killZone_;
