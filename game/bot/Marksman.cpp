@@ -67,7 +67,7 @@ void Marksman::Engage(DamageManagerKit* life, Collider* zone, const std::string&
     life_ = lastMark_ = life;
     zone_ = zone;
     zoneName_ = zoneName;
-    seen_ = false;
+    seen_ = tracked_ = false;
     velocity_ = Vector3();
     steadyFrames_ = 0;
     phaseStart_ = Time::time;
@@ -180,7 +180,15 @@ void Marksman::Aim() {
     const Vector2 have = YawPitch(cam->transform()->forward());
     const float dYaw = DeltaAngle(have.x, want.x), dPitch = want.y - have.y;
     // What was sent but is not yet in the view is subtracted, so the view does not overshoot.
-    const float sendYaw = kLookGain * (dYaw - pendingYaw_), sendPitch = kLookGain * (dPitch - pendingPitch_);
+    // A moving mark turns the wanted view every frame; without leading that turn the lagging view trails
+    // it by a steady error larger than a small zone, and the rifle never steadies on it.
+    Vector2 turn;
+    if (tracked_) turn = {DeltaAngle(lastWant_.x, want.x), want.y - lastWant_.y};
+    lastWant_ = want;
+    tracked_ = true;
+    const float lead = 1 + kLookGain * (1 - kViewLag) / kViewLag;
+    const float sendYaw = kLookGain * (dYaw - pendingYaw_) + lead * turn.x,
+                sendPitch = kLookGain * (dPitch - pendingPitch_) + lead * turn.y;
     const Vector2 sent = Look(sendYaw, sendPitch);
     pendingYaw_ = (pendingYaw_ + sent.x) * (1 - kViewLag);
     pendingPitch_ = (pendingPitch_ + sent.y) * (1 - kViewLag);
