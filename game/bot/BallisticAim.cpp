@@ -10,8 +10,13 @@ constexpr float kRadToDeg = 57.29577951308232f;
 }  // namespace
 
 BallisticAim BallisticAim::Solve(const Vector3& eye, const Vector3& target, const Vector3& targetVelocity,
-                                 float speed, const Vector3& acceleration) {
+                                 float speed, const Vector3& acceleration, float straightReach) {
     BallisticAim a;
+    if ((target - eye).magnitude() <= straightReach) {
+        a.aimPoint = target;
+        a.straight = a.reachable = true;
+        return a;
+    }
     if (speed <= 0) return a;
     // Fixed point on the flight time: the bullet covers the straight line to the aim point at its speed,
     // and over that time the target moves on and the path sags by half the acceleration times t squared.

@@ -154,13 +154,15 @@ Vector3 Marksman::AimPoint(Vector3& targetPoint) {
     GunKit* gun = RifleInHand();
     const float speed = gun ? MuzzleSpeed(*gun) : 790;
     const Vector3 eye = eye_->transform()->position();
-    const BallisticAim a =
-        BallisticAim::Solve(eye, targetPoint, velocity_, speed, Physics::gravity() + Wind());
+    const BallisticAim a = BallisticAim::Solve(eye, targetPoint, velocity_, speed,
+                                               Physics::gravity() + Wind(), Bullet::kBirthRayLength);
+    straight_ = a.straight;
     // The rifle's aim offset (the player's own Z X C V setting) bends the bullet off the view by a thousandth
     // per step; the view turns the other way, and by what the last shots taught.
     Vector3 dir = (a.aimPoint - eye).normalized();
     if (gun) dir = dir - Vector3(gun->Offset.x, gun->Offset.y, 0) * 0.001f;
-    dir = (dir + correction_).normalized();
+    // What the flights taught applies to flights, not to shots the birth ray decides.
+    if (!straight_) dir = (dir + correction_).normalized();
     return eye + dir * (a.aimPoint - eye).magnitude();
 }
 
@@ -233,6 +235,7 @@ void Marksman::Aim() {
     watched_ = tracking_ = false;
     firedFrom_ = eye;
     firedAt_ = target;
+    firedStraight_ = straight_;
     shot_ = Shot();
     shot_.distance = dist;
     shot_.zone = zoneName_;
@@ -280,7 +283,7 @@ void Marksman::Watch() {
     }
     const Vector3 line = firedAt_ - firedFrom_;
     const float range = line.magnitude();
-    if (range <= 0) {
+    if (range <= 0 || firedStraight_) {
         watched_ = true;
         return;
     }

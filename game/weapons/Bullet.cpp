@@ -57,7 +57,7 @@ void Bullet::Awake() {
         actionPreset = ac->GetPresets();
         if (ActionPreset* p = actionPreset.get()) p->Shoot(gameObject());
     }
-    FirstRaylength = 400;
+    FirstRaylength = kBirthRayLength;
 }
 
 void Bullet::Start() {

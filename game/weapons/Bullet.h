@@ -29,6 +29,9 @@ struct casthit {
 // bullet); in flight rays over the path just travelled deliver hits to receivers, nearest first.
 class Bullet : public Behaviour {
 public:
+    // How far the birth rays reach: a creature's zone within it is struck or missed the instant the bullet
+    // starts, along its first direction; farther out the flight decides.
+    static constexpr float kBirthRayLength = 400;
     // Every layer but 2, 4, 26, 27 and 29.
     static constexpr int ignoreWalkThru = static_cast<int>(0xD3FFFFEBu);
 
