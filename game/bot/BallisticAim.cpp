@@ -1,6 +1,9 @@
 #include "game/bot/BallisticAim.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "game/weapons/BulletMath.h"
 
 namespace ls {
 
@@ -29,6 +32,14 @@ BallisticAim BallisticAim::Solve(const Vector3& eye, const Vector3& target, cons
     a.flightTime = t;
     a.reachable = std::isfinite(t);
     return a;
+}
+
+float StraightReach(const Vector3& eye, const Vector3& center, const Vector3& extents, float rayLength) {
+    const Vector3 back = eye - center;
+    if (back.sqrMagnitude() <= 0) return rayLength;
+    // From the centre back toward the eye, the ray leaves the box at the near face.
+    const float face = BulletMath::BoxExitDistance(center, back.normalized(), center, extents);
+    return rayLength + std::max(0.0f, face);
 }
 
 Vector2 YawPitch(const Vector3& d) {

@@ -19,6 +19,10 @@ struct BallisticAim {
     bool straight = false;  // decided along the line of sight
 };
 
+// How far from `eye` the centre of a zone (a box of half-size `extents`) may lie while a ray of
+// `rayLength` aimed at that centre still meets the zone's near face.
+float StraightReach(const Vector3& eye, const Vector3& center, const Vector3& extents, float rayLength);
+
 // Yaw (about world up, positive to the right) and pitch (positive up) of a direction, in degrees.
 Vector2 YawPitch(const Vector3& direction);
 // The signed turn from `from` to `to` in degrees, in (-180, 180].

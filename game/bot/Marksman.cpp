@@ -154,8 +154,12 @@ Vector3 Marksman::AimPoint(Vector3& targetPoint) {
     GunKit* gun = RifleInHand();
     const float speed = gun ? MuzzleSpeed(*gun) : 790;
     const Vector3 eye = eye_->transform()->position();
-    const BallisticAim a = BallisticAim::Solve(eye, targetPoint, velocity_, speed,
-                                               Physics::gravity() + Wind(), Bullet::kBirthRayLength);
+    // The birth ray strikes the zone's near face: a zone whose centre lies just past the ray's reach is
+    // still decided at birth when that face is within it.
+    float reach = Bullet::kBirthRayLength;
+    if (zone) reach = StraightReach(eye, zone->bounds().center, zone->bounds().extents, reach);
+    const BallisticAim a =
+        BallisticAim::Solve(eye, targetPoint, velocity_, speed, Physics::gravity() + Wind(), reach);
     straight_ = a.straight;
     // The rifle's aim offset (the player's own Z X C V setting) bends the bullet off the view by a thousandth
     // per step; the view turns the other way, and by what the last shots taught.

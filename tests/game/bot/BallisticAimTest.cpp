@@ -44,6 +44,15 @@ TEST(BallisticAim, AimsStraightWithinTheBirthRayAndBallisticallyPastIt) {
     }
 }
 
+// A 2-unit box seen head on: its near face is 1 unit before its centre, so a 400-unit ray reaches a
+// centre 401 units out; seen across its diagonal (45 degrees) the face is 1 / cos 45 = 1.414 before it.
+TEST(BallisticAim, StraightReachCountsTheZonesNearFace) {
+    const Vector3 e(1, 1, 1);
+    EXPECT_NEAR(StraightReach(Vector3(), Vector3(0, 0, 401), e, 400), 401, 1e-3f);
+    EXPECT_NEAR(StraightReach(Vector3(), Vector3(300, 0, 300), e, 400), 401.414f, 1e-3f);
+    EXPECT_NEAR(StraightReach(Vector3(0, 0, 5), Vector3(0, 0, 5), e, 400), 400, 1e-6f);
+}
+
 TEST(BallisticAim, NoSpeedIsNoSolution) {
     EXPECT_FALSE(BallisticAim::Solve(Vector3(), Vector3(0, 0, 100), Vector3(), 0, Vector3()).reachable);
 }
