@@ -1,9 +1,12 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/Recording.h"
@@ -23,6 +26,17 @@ namespace {
 constexpr float kMenuPatience = 30;
 constexpr int kSurvivalWaves = 10;
 constexpr float kLookSeconds = 2;
+constexpr int kUncounted = 1 << 30;
+constexpr int kLoadFrames = 3;
+
+// The process's resident memory (VmRSS), in KiB; 0 where the kernel does not say.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
 
 void Say(const std::string& line) {
     std::printf("[%7.2f s] %s\n", Time::time, line.c_str());
@@ -59,8 +73,14 @@ public:
     }
 
     bool won() const { return won_; }
+    // The counts of the plays over and of the one going on.
+    void Tally(int& s, int& h, int& k) const {
+        s = shots, h = hits, k = kills;
+        if (bot_ && bot_->outcome() == SniperBot::Outcome::Playing)
+            s += bot_->shots(), h += bot_->hits(), k += bot_->kills();
+    }
     const std::string& why() const { return why_; }
-    int shots = 0, hits = 0, kills = 0, levelsWon = 0;
+    int shots = 0, hits = 0, kills = 0, levelsWon = 0, restarts = 0;
 
 private:
     bool Stop(const std::string& why) {
@@ -108,16 +128,31 @@ private:
     }
 
     bool Play() {
+        GamePlayScene* game = GamePlayScene::instance.get();
+        // A restarted play is a new one.
+        if (bot_ && game && game != played_.get() && bot_->outcome() != SniperBot::Outcome::Playing) {
+            bot_.reset();
+            pressed_.clear();
+        }
+        if (bot_ && bot_->outcome() != SniperBot::Outcome::Playing &&
+            bot_->outcome() != SniperBot::Outcome::Won)
+            return Press("Restart");
         if (!bot_) {
+            played_ = game;
             bot_ = std::make_unique<SniperBot>();
             bot_->say = Say;
             if (opt_.mode == "survival") bot_->goal = opt_.goal > 0 ? opt_.goal : kSurvivalWaves;
-            if (opt_.mode == "hunter") bot_->goal = opt_.goal > 0 ? opt_.goal : -1;
+            if (opt_.mode == "hunter") bot_->goal = opt_.goal > 0 ? opt_.goal : kUncounted;
+            everyObjective_ = opt_.mode == "hunter" && opt_.goal <= 0;
         }
         if (bot_->outcome() == SniperBot::Outcome::Won) return Waiting("the won play");  // on to its result
-        if (bot_->goal < 0)
-            if (ObjectivesManager* obj = ObjectivesManager::instance.get())
+        // Every objective of the hunt, once the objectives are there to count.
+        if (everyObjective_)
+            if (ObjectivesManager* obj = ObjectivesManager::instance.get();
+                obj && !obj->targetsCount.empty()) {
                 bot_->goal = static_cast<int>(obj->targetsCount.size());
+                everyObjective_ = false;
+            }
         if (GamePlayScene* game = GamePlayScene::instance.get();
             game && opt_.mode == "campaign" && !checked_) {
             checked_ = true;
@@ -130,7 +165,17 @@ private:
         shots += bot_->shots();
         hits += bot_->hits();
         kills += bot_->kills();
-        if (bot_->outcome() != SniperBot::Outcome::Won) return Stop(bot_->why());
+        if (bot_->outcome() != SniperBot::Outcome::Won) {
+            // With frames to fill (a soak), a lost Hunter or Survival play is restarted as a player would.
+            if (opt_.frames < 0 || opt_.mode == "campaign" || bot_->outcome() != SniperBot::Outcome::Lost)
+                return Stop(bot_->why());
+            ++restarts;
+            why_ = bot_->why();
+            Say("restarting after: " + why_);
+            pressed_.clear();
+            sceneSince_ = Time::unscaledTime;
+            return true;
+        }
         ++levelsWon;
         sceneSince_ = Time::unscaledTime;
         checked_ = false;
@@ -147,10 +192,11 @@ private:
     const Options& opt_;
     MenuPilot pilot_;
     std::unique_ptr<SniperBot> bot_;
+    Ref<GamePlayScene> played_;
     std::string scene_, pressed_, why_;
     float sceneSince_ = 0;
     int level_ = 1, lastLevel_ = kLevels;
-    bool checked_ = false, won_ = false;
+    bool checked_ = false, won_ = false, everyObjective_ = false;
 };
 }  // namespace
 
@@ -158,20 +204,56 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
                 std::string& why) {
     Autoplay play(opt);
     const auto wall = std::chrono::steady_clock::now();
+    std::vector<float> frameMs;
+    frameMs.reserve(opt.frames > 0 ? static_cast<size_t>(opt.frames) : 1u << 16);
+    long memoryStart = 0;
+    int loads = 0, loadedAt = 0;
+    float longestLoad = 0;
     float dt = opt.dt;
     framesRan = 0;
     bool going = true;
     for (; going && (opt.frames < 0 || framesRan < opt.frames) && !world.quitRequested; ++framesRan) {
         if (recorder) dt = recorder->BeforeFrame(dt);
+        const auto before = std::chrono::steady_clock::now();
+        const GamePlayScene* game = GamePlayScene::instance.get();
+        const std::string scene = world.activeSceneName();
         world.Frame(dt);
+        const float ms =
+            std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - before).count();
+        // A frame that loads a scene and the first ones after it (which start its objects and bake its
+        // navigation) are a loading screen's, counted apart.
+        if (scene != world.activeSceneName() || game != GamePlayScene::instance.get()) {
+            ++loads;
+            loadedAt = framesRan;
+        }
+        if (framesRan - loadedAt < kLoadFrames) {
+            longestLoad = std::max(longestLoad, ms);
+        } else {
+            frameMs.push_back(ms);
+        }
+        // Memory is first read once the first play is up: what the menus and the play's scene take.
+        if (!memoryStart && GamePlayScene::instance && framesRan - loadedAt == kLoadFrames)
+            memoryStart = ResidentKiB();
         if (recorder) recorder->AfterFrame(world);
         if (window) dt = window->Pace();
         going = play.Step(world);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    int shots = 0, hits = 0, kills = 0;
+    play.Tally(shots, hits, kills);
     std::printf("autoplay: %s; %d shots, %d hits, %d kills, %d won, %.1f s of game time, %.1f s real time\n",
-                play.won() ? "won" : "not won", play.shots, play.hits, play.kills, play.levelsWon, Time::time,
-                seconds);
+                play.won() ? "won" : "not won", shots, hits, kills, play.levelsWon, Time::time, seconds);
+    std::sort(frameMs.begin(), frameMs.end());
+    auto at = [&frameMs](double q) {
+        return frameMs.empty()
+                   ? 0.0f
+                   : frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * frameMs.size()))];
+    };
+    std::printf(
+        "autoplay: frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms; resident memory %ld KiB when "
+        "the first play is up, %ld KiB at the end; %d scene loads (longest %.0f ms); %d restarts\n",
+        at(0.5), at(0.99), frameMs.empty() ? 0.0f : frameMs.back(), memoryStart, ResidentKiB(), loads,
+        longestLoad, play.restarts);
     if (play.won()) return 0;
     why = "autoplay: " +
           (play.why().empty() ? std::string("the run ended before the play was won") : play.why());

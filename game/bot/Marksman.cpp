@@ -38,6 +38,7 @@ constexpr float kShotSettle = 0.4f;  // seconds after a shot before its result i
 constexpr float kShotTimeout = 12.0f;
 constexpr float kRadToDeg = 57.2958f;
 constexpr int kStuckFrames = 45;
+constexpr float kRunningSpeed = 1.0f;  // units per second
 
 GunKit* RifleInHand() {
     FPSInputControllerKit* input = FPSInputControllerKit::instance.get();
@@ -73,7 +74,6 @@ void Marksman::Engage(DamageManagerKit* life, Collider* zone, const std::string&
     phaseStart_ = Time::time;
     eye_ = PlayerView();
     state_ = State::Aiming;
-    bestError_ = 1e9f;
     closerFrame_ = Time::frameCount;
     unreachable_ = false;
 }
@@ -209,15 +209,18 @@ void Marksman::Aim() {
         const Vector3 e = z->bounds().extents;
         radius = std::max(0.1f, std::min({e.x, e.y, e.z}));
     }
-    const float tolerance = std::atan2(radius * 0.4f, dist) * kRadToDeg;
+    // A running mark is taken on the first frame the view is on it, with more room: the view trails it.
+    const bool running = velocity_.magnitude() > kRunningSpeed;
+    const float tolerance = std::atan2(radius * (running ? 0.7f : 0.4f), dist) * kRadToDeg;
     const bool onMark = std::fabs(dYaw) < tolerance && std::fabs(dPitch) < tolerance;
-    steadyFrames_ = onMark ? steadyFrames_ + 1 : 0;
-    // A view that will not turn any closer (the look's limits hold it) cannot take this mark from here.
-    const float error = std::fabs(dYaw) + std::fabs(dPitch);
-    if (error < bestError_ - 0.05f) {
-        bestError_ = error;
+    steadyFrames_ = onMark ? steadyFrames_ + (running ? kSteadyFramesToFire : 1) : 0;
+    // A view that does not turn at all while asked to (the look's limits hold it) cannot take this mark
+    // from here; one that turns after a running mark keeps at it.
+    const float turned = std::fabs(DeltaAngle(lastHave_.x, have.x)) + std::fabs(have.y - lastHave_.y);
+    lastHave_ = have;
+    if (onMark || turned > 0.01f) {
         closerFrame_ = Time::frameCount;
-    } else if (!onMark && Time::frameCount - closerFrame_ > kStuckFrames) {
+    } else if (Time::frameCount - closerFrame_ > kStuckFrames) {
         Stand();
         unreachable_ = true;
         return;

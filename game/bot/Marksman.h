@@ -79,7 +79,7 @@ private:
     bool breathHeld_ = false, fireHeld_ = false, padConnected_ = false;
     float stickX_ = 0, stickY_ = 0;
     int shots_ = 0;
-    float bestError_ = 1e9f;
+    Vector2 lastHave_;  // the view's yaw and pitch a frame ago
     int closerFrame_ = 0;
     bool unreachable_ = false;
     Ref<DamageManagerKit> lastMark_;

@@ -24,12 +24,16 @@ void HowToKit::Update() {
 }
 
 void HowToKit::OnGUI() {
-    GUI::TextArea(
-        Rect(20, 20, 300, 170),
-        "\n  How to play\n\n   - Shoot :Left Mouse\n   - Zoom :Right Mouse\n   - Zoom Scale:Scroll "
-        "Mouse\n   - Keep Breath :Hold Left Shift\n   - Switch Guns :Q \n   - Change Bullet Action :F "
-        "\n     " +
-            presetname);
+    // The text is rebuilt only when the preset's name changes: a frame's overlay allocates nothing.
+    if (shownFor != presetname || shown.empty()) {
+        shownFor = presetname;
+        shown =
+            "\n  How to play\n\n   - Shoot :Left Mouse\n   - Zoom :Right Mouse\n   - Zoom Scale:Scroll "
+            "Mouse\n   - Keep Breath :Hold Left Shift\n   - Switch Guns :Q \n   - Change Bullet Action :F "
+            "\n     " +
+            presetname;
+    }
+    GUI::TextArea(Rect(20, 20, 300, 170), shown);
 }
 
 LS_COMPONENT(HowToKit);

@@ -25,6 +25,7 @@ public:
 private:
     std::string presetname = "Random Presets";
     Ref<ActionCamera> actioncam;
+    std::string shown, shownFor;
 };
 
 }  // namespace ls

@@ -11,22 +11,23 @@ void IntroCutscene::StartCutscene() {
     StartCoroutine(Play());
 }
 
+// Shots are reached by index on each side of the wait: the list may change while a shot plays.
 Routine IntroCutscene::Play() {
     const int first = currentScene - 1;
     for (int i = first < 0 ? 0 : first; i < static_cast<int>(scenes.size()); ++i) {
-        Scenes& shot = scenes[i];
         playing_ = i;
-        shot.act = true;
-        if (GameObject* staged = shot.scene.get()) staged->SetActive(true);
+        scenes[i].act = true;
+        const Ref<GameObject> staged = scenes[i].scene;
+        if (GameObject* go = staged.get()) go->SetActive(true);
         if (GameObject* cam = cutsceneCam.get())
-            if (Transform* at = shot.camPosition.get()) {
+            if (Transform* at = scenes[i].camPosition.get()) {
                 cam->transform()->SetParent(at->parent(), false);
                 cam->transform()->setLocalPosition(at->localPosition());
                 cam->transform()->setLocalRotation(at->localRotation());
             }
-        co_await WaitForSeconds(shot.time);
-        shot.act = false;
-        if (GameObject* staged = shot.scene.get()) staged->SetActive(false);
+        co_await WaitForSeconds(scenes[i].time);
+        if (i < static_cast<int>(scenes.size())) scenes[i].act = false;
+        if (GameObject* go = staged.get()) go->SetActive(false);
         playing_ = -1;
     }
     Finish();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bot plays from the terms screen through the menus into the game, headless at a large frame time:
-# Campaign levels 1 and 15, Hunter's first objective, Survival's first wave. It exits 0 only when it won
+# Campaign levels 1 and 15, Hunter's first objective, Survival's first two waves. It exits 0 only when it won
 # what it was asked. Usage: autoplay_test.sh LONGSHOT_BINARY LONGSHOT_SAVE_BINARY
 set -u
 BIN="$1"
@@ -34,7 +34,16 @@ play() {
 play level1 'level 1 started' --level 1
 play level15 'level complete' --level 15
 play hunter 'objective 1 complete' --mode hunter --goal 1
-play survival 'wave 1 survived' --mode survival --goal 1
+# Survival's attackers come on between the bot's looks: its second wave is played at the normal frame time.
+play survival 'wave 2 survived' --mode survival --goal 2 --dt 0.016667
+
+# A bot play recorded from the terms screen on replays headless from its recording to the same state.
+progressed recorded
+LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --autoplay --dt 0.05 --level 1 --data-dir "$TMP/recorded" \
+  --record "$TMP/bot.jsonl" --dump-state "$TMP/played.json" >/dev/null 2>&1 || { echo "FAIL: the recorded play failed"; fail=1; }
+err="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --input "$TMP/bot.jsonl" --dump-state "$TMP/replayed.json" 2>&1 >/dev/null)" ||
+  { echo "FAIL: the bot's replay failed: $err"; fail=1; }
+cmp -s "$TMP/played.json" "$TMP/replayed.json" || { echo "FAIL: the bot's replay ended in another state"; fail=1; }
 
 # A level the save has not unlocked is not reached: one line, status 1.
 mkdir -p "$TMP/fresh"

@@ -10,6 +10,7 @@
 #include "engine/core/JsonAsset.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -217,6 +218,33 @@ TEST_F(PlayEndToEndTest, TwoRifleKillsInARowThroughTheKillShotCamera) {
         for (int f = 0; f < 1200 && targets[i] && targets[i]->hp > 0; ++f) world.Frame();
         EXPECT_TRUE(!targets[i] || targets[i]->hp <= 0) << "shot " << i + 1 << " did not kill";
     }
+}
+
+// Hunter from the mode screen: the intro cutscene puts the player away before its parts have started;
+// the skip button brings it back with the mission panel, and the OK starts the play with the player's
+// view and rifle, 100 rounds and the cursor taken for play.
+TEST_F(PlayEndToEndTest, HunterFromItsIntroThroughTheSkipButtonToAPlayWithThePlayer) {
+    PlayerPrefs::SetInt("Cutscene", 1);
+    Holders(ModeType::Hunter, 1);
+    Load(false);
+    Frames(1);
+    ASSERT_FALSE(game->player->activeSelf()) << "the intro has the view";
+    GameObject* skip = GameObject::Find("Skip");
+    ASSERT_TRUE(skip);
+    Seconds(0.5f);
+    ClickAt(ScreenCentre(skip));
+    Frames(2);
+    EXPECT_TRUE(game->player->activeSelf());
+    EXPECT_FALSE(PlayerPrefs::HasKey("Cutscene"));
+    GameObject* ok = GameObject::Find("OK");
+    ASSERT_TRUE(ok) << "the mission panel is up";
+    ClickAt(ScreenCentre(ok));
+    Frames(3);
+    EXPECT_FALSE(game->IsPause);
+    EXPECT_EQ(Camera::main(), game->fpsCamera->GetComponent<Camera>());
+    ASSERT_TRUE(FPSInputControllerKit::instance && FPSInputControllerKit::instance->mygun);
+    EXPECT_EQ(FPSInputControllerKit::instance->mygun->AmmoIn, 100);
+    EXPECT_TRUE(MouseLockKit::MouseLocked());
 }
 
 // Survival's first wave through the input path: the bot shoots the wave's three attackers as they come.

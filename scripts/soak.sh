@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Soak: the bot plays Survival headless for MINUTES of game time (at 60 frames a second), restarting a lost
+# play as a player would, and the game prints its resident memory when the first play is up and at the end
+# and the frame-time percentiles (p50, p99, max; the frames that load a scene are counted apart).
+#   scripts/soak.sh MINUTES
+# Environment: LONGSHOT (the binary; default build/debug/app/longshot).
+set -uo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BIN="${LONGSHOT:-$ROOT/build/debug/app/longshot}"
+MINUTES="${1:?usage: scripts/soak.sh MINUTES}"
+[[ "$MINUTES" =~ ^[0-9]+$ ]] && [ "$MINUTES" -gt 0 ] || { echo "soak.sh: MINUTES must be a whole number, 1 or more" >&2; exit 2; }
+[ -x "$BIN" ] || "$ROOT/scripts/build.sh" debug >/dev/null
+TMP="$(mktemp -d)"
+trap 'rm -rf "$TMP"' EXIT
+mkdir -p "$TMP/data"
+echo '{"levelsUnlocked": 30}' | "$(dirname "$BIN")/longshot-save" write - "$TMP/data/Saved GameData" >/dev/null
+frames=$((MINUTES * 60 * 60))
+"$BIN" --headless --autoplay --mode survival --goal 1000 --frames "$frames" --data-dir "$TMP/data" >"$TMP/soak.log" 2>&1
+echo "soak: $MINUTES min of game time ($frames frames), $(nproc) cores"
+grep -cE 'wave [0-9]+ survived' "$TMP/soak.log" | sed 's/^/waves survived: /'
+grep -E '^autoplay: ' "$TMP/soak.log"
+line="$(grep -E '^autoplay: frame time' "$TMP/soak.log")"
+start="$(sed -E 's/.*memory ([0-9]+) KiB when.*/\1/' <<<"$line")"
+end="$(sed -E 's/.*, ([0-9]+) KiB at the end.*/\1/' <<<"$line")"
+[ -n "$start" ] && [ "$start" -gt 0 ] && awk -v s="$start" -v e="$end" 'BEGIN { printf "resident memory: %d KiB -> %d KiB (%+.1f%%)\n", s, e, (e - s) * 100 / s }'
