@@ -232,7 +232,8 @@ bool SniperBot::PickTarget() {
 
 void SniperBot::Report(const Marksman::Shot& shot) {
     const bool kill = std::string(shot.result) == "kill";
-    if (shot.zone == "Head" && !kill) {
+    // A head shot that wounds a big creature (a brachiosaurus takes three) is no reason to leave the head.
+    if (shot.zone == "Head" && std::string(shot.result) == "miss") {
         if (headMissed_.get() != shot.target.get()) headMisses_ = 0;
         headMissed_ = shot.target;
         ++headMisses_;
