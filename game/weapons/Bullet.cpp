@@ -238,7 +238,13 @@ bool Bullet::CastHits(const Vector3& origin, const Vector3& dir, float length, b
         Collider* col = hit.collider;
         // A creature's zone takes one bullet once, and never through what spent the bullet before it.
         if (!tagCheck(col->tag()) && (destroyed || zoneStruck_)) continue;
-        if (!tagCheck(col->tag())) zoneStruck_ = true;
+        if (!tagCheck(col->tag())) {
+            zoneStruck_ = true;
+            // The score pop-up the birth check shows for every zone it strikes.
+            if (auto* body = col->GetComponent<Hit_BodyKit>())
+                if (DamageManagerKit* manager = body->damageManage.get())
+                    manager->Shot(body->hitPoint, body->bonusPoint);
+        }
         processed = true;
         (first ? firsthited : hited) = true;
         targetLocked = nullptr;

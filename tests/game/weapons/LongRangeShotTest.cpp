@@ -54,10 +54,12 @@ TEST_F(LongRangeShotTest, EachBulletWoundsOnceOnEitherSideOfTheBirthReach) {
         second->setTag("Enemy");
         second->AddComponent<BoxCollider>()->size = {2, 2, 2};
         second->AddComponent<Hit_BodyKit>()->damageManage = t.manager;
+        game->popUps.clear();
         Ref<Bullet> b = Fire({0, 0, 0}, Vector3::forward());
         ASSERT_TRUE(RunUntilGone(b, 6));
         ASSERT_TRUE(victim);
         EXPECT_EQ(victim->hp, 90);
+        EXPECT_EQ(game->popUps.size(), 1u);  // the score pop-up, once, on either side
         Destroy(victim->gameObject());
         Frames(1);
     }
