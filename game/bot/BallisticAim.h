@@ -11,10 +11,17 @@ struct BallisticAim {
     float flightTime = 0;  // seconds from the muzzle to the target
     bool reachable = false;
 
-    // `acceleration` is gravity plus wind; `target` moves at `targetVelocity` during the flight.
+    // `acceleration` is gravity plus wind; `target` moves at `targetVelocity` during the flight. A target
+    // within `straightReach` of the eye is decided by the rifle's birth ray the instant it fires, along
+    // the line of sight: no drop, drift or lead, and no flight time.
     static BallisticAim Solve(const Vector3& eye, const Vector3& target, const Vector3& targetVelocity,
-                              float speed, const Vector3& acceleration);
+                              float speed, const Vector3& acceleration, float straightReach = 0);
+    bool straight = false;  // decided along the line of sight
 };
+
+// How far from `eye` the centre of a zone (a box of half-size `extents`) may lie while a ray of
+// `rayLength` aimed at that centre still meets the zone's near face.
+float StraightReach(const Vector3& eye, const Vector3& center, const Vector3& extents, float rayLength);
 
 // Yaw (about world up, positive to the right) and pitch (positive up) of a direction, in degrees.
 Vector2 YawPitch(const Vector3& direction);

@@ -68,7 +68,7 @@ void Marksman::Engage(DamageManagerKit* life, Collider* zone, const std::string&
     life_ = lastMark_ = life;
     zone_ = zone;
     zoneName_ = zoneName;
-    seen_ = false;
+    seen_ = tracked_ = false;
     velocity_ = Vector3();
     steadyFrames_ = 0;
     phaseStart_ = Time::time;
@@ -154,13 +154,19 @@ Vector3 Marksman::AimPoint(Vector3& targetPoint) {
     GunKit* gun = RifleInHand();
     const float speed = gun ? MuzzleSpeed(*gun) : 790;
     const Vector3 eye = eye_->transform()->position();
+    // The birth ray strikes the zone's near face: a zone whose centre lies just past the ray's reach is
+    // still decided at birth when that face is within it.
+    float reach = Bullet::kBirthRayLength;
+    if (zone) reach = StraightReach(eye, zone->bounds().center, zone->bounds().extents, reach);
     const BallisticAim a =
-        BallisticAim::Solve(eye, targetPoint, velocity_, speed, Physics::gravity() + Wind());
+        BallisticAim::Solve(eye, targetPoint, velocity_, speed, Physics::gravity() + Wind(), reach);
+    straight_ = a.straight;
     // The rifle's aim offset (the player's own Z X C V setting) bends the bullet off the view by a thousandth
     // per step; the view turns the other way, and by what the last shots taught.
     Vector3 dir = (a.aimPoint - eye).normalized();
     if (gun) dir = dir - Vector3(gun->Offset.x, gun->Offset.y, 0) * 0.001f;
-    dir = (dir + correction_).normalized();
+    // What the flights taught applies to flights, not to shots the birth ray decides.
+    if (!straight_) dir = (dir + correction_).normalized();
     return eye + dir * (a.aimPoint - eye).magnitude();
 }
 
@@ -180,7 +186,15 @@ void Marksman::Aim() {
     const Vector2 have = YawPitch(cam->transform()->forward());
     const float dYaw = DeltaAngle(have.x, want.x), dPitch = want.y - have.y;
     // What was sent but is not yet in the view is subtracted, so the view does not overshoot.
-    const float sendYaw = kLookGain * (dYaw - pendingYaw_), sendPitch = kLookGain * (dPitch - pendingPitch_);
+    // A moving mark turns the wanted view every frame; without leading that turn the lagging view trails
+    // it by a steady error larger than a small zone, and the rifle never steadies on it.
+    Vector2 turn;
+    if (tracked_) turn = {DeltaAngle(lastWant_.x, want.x), want.y - lastWant_.y};
+    lastWant_ = want;
+    tracked_ = true;
+    const float lead = 1 + kLookGain * (1 - kViewLag) / kViewLag;
+    const float sendYaw = kLookGain * (dYaw - pendingYaw_) + lead * turn.x,
+                sendPitch = kLookGain * (dPitch - pendingPitch_) + lead * turn.y;
     const Vector2 sent = Look(sendYaw, sendPitch);
     pendingYaw_ = (pendingYaw_ + sent.x) * (1 - kViewLag);
     pendingPitch_ = (pendingPitch_ + sent.y) * (1 - kViewLag);
@@ -228,6 +242,7 @@ void Marksman::Aim() {
     watched_ = tracking_ = false;
     firedFrom_ = eye;
     firedAt_ = target;
+    firedStraight_ = straight_;
     shot_ = Shot();
     shot_.distance = dist;
     shot_.zone = zoneName_;
@@ -275,7 +290,7 @@ void Marksman::Watch() {
     }
     const Vector3 line = firedAt_ - firedFrom_;
     const float range = line.magnitude();
-    if (range <= 0) {
+    if (range <= 0 || firedStraight_) {
         watched_ = true;
         return;
     }

@@ -58,6 +58,11 @@ private:
     std::string zoneName_;
     Vector3 last_, velocity_;
     bool seen_ = false;
+    // The wanted view of the last frame, to lead a mark that moves across it.
+    Vector2 lastWant_;
+    bool tracked_ = false;
+    // The mark is within the birth ray's reach: aimed along the line of sight, nothing to learn.
+    bool straight_ = false, firedStraight_ = false;
     float pendingYaw_ = 0, pendingPitch_ = 0;
     int steadyFrames_ = 0;
     float phaseStart_ = 0;

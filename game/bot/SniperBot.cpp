@@ -205,9 +205,21 @@ bool SniperBot::PickTarget() {
         Collider* zone = nullptr;
         std::string zoneName = "Body";
         float size = -1;
-        for (Hit_BodyKit* z : life->gameObject()->GetComponentsInChildren<Hit_BodyKit>()) {
+        // Zones the view sees come first: a body behind a boulder is not a mark while the head shows.
+        auto inSight = [&eye, life](Collider* c) {
+            const Vector3 to = c->bounds().center - eye;
+            const float d = to.magnitude();
+            RaycastHit hit;
+            if (d <= 0 || !Physics::Raycast(eye, to / d, hit, d)) return true;
+            return hit.collider && hit.collider->GetComponentInParent<DamageManagerKit>() == life;
+        };
+        const auto zones = life->gameObject()->GetComponentsInChildren<Hit_BodyKit>();
+        bool anySeen = false;
+        for (Hit_BodyKit* z : zones)
+            if (Collider* c = z->GetComponent<Collider>(); c && inSight(c)) anySeen = true;
+        for (Hit_BodyKit* z : zones) {
             Collider* c = z->GetComponent<Collider>();
-            if (!c) continue;
+            if (!c || (anySeen && !inSight(c))) continue;
             const Vector3 e = c->bounds().extents;
             const float score = e.x * e.y * e.z + (headFirst && z->hitPoint == "Head" ? 1e6f : 0);
             if (score > size) {
@@ -232,7 +244,8 @@ bool SniperBot::PickTarget() {
 
 void SniperBot::Report(const Marksman::Shot& shot) {
     const bool kill = std::string(shot.result) == "kill";
-    if (shot.zone == "Head" && !kill) {
+    // A head shot that wounds a big creature (a brachiosaurus takes three) is no reason to leave the head.
+    if (shot.zone == "Head" && std::string(shot.result) == "miss") {
         if (headMissed_.get() != shot.target.get()) headMisses_ = 0;
         headMissed_ = shot.target;
         ++headMisses_;

@@ -57,7 +57,7 @@ void Bullet::Awake() {
         actionPreset = ac->GetPresets();
         if (ActionPreset* p = actionPreset.get()) p->Shoot(gameObject());
     }
-    FirstRaylength = 400;
+    FirstRaylength = kBirthRayLength;
 }
 
 void Bullet::Start() {
@@ -222,7 +222,7 @@ bool Bullet::CastHits(const Vector3& origin, const Vector3& dir, float length, b
         Collider* col = h.collider;
         if (!col) continue;
         if (Vector3::Dot((h.point - initialPosition).normalized(), initialDirection) <= 0.5f) continue;
-        if (!tagCheck(col->tag())) continue;
+        if (!tagCheck(col->tag()) && !BeyondBirthReach(h, first)) continue;
         if (col->gameObject() == gameObject()) continue;
         if (!hitedCheck(col)) continue;
         sorted_.push_back(
@@ -236,6 +236,15 @@ bool Bullet::CastHits(const Vector3& origin, const Vector3& dir, float length, b
         if (hitcount >= HitCountMax) break;
         const RaycastHit hit = hits_[entry.index];
         Collider* col = hit.collider;
+        // A creature's zone takes one bullet once, and never through what spent the bullet before it.
+        if (!tagCheck(col->tag()) && (destroyed || zoneStruck_)) continue;
+        if (!tagCheck(col->tag())) {
+            zoneStruck_ = true;
+            // The score pop-up the birth check shows for every zone it strikes.
+            if (auto* body = col->GetComponent<Hit_BodyKit>())
+                if (DamageManagerKit* manager = body->damageManage.get())
+                    manager->Shot(body->hitPoint, body->bonusPoint);
+        }
         processed = true;
         (first ? firsthited : hited) = true;
         targetLocked = nullptr;
@@ -264,6 +273,14 @@ bool Bullet::CastHits(const Vector3& origin, const Vector3& dir, float length, b
         DestroyAfter::Schedule(gameObject(), DestroyDuration);
     }
     return processed;
+}
+
+// The birth check decides every shot at a creature's zone within its ray's reach; a zone farther out
+// would take no bullet at all, so the flight delivers it: there gravity and wind have bent the path.
+bool Bullet::BeyondBirthReach(const RaycastHit& hit, bool first) const {
+    if (first || !hit.collider || !hit.collider->CompareTag("Enemy")) return false;
+    if (!hit.collider->GetComponent<Hit_BodyKit>()) return false;
+    return Vector3::Distance(initialPosition, hit.point) > FirstRaylength;
 }
 
 void Bullet::DetectTarget() {

@@ -29,6 +29,9 @@ struct casthit {
 // bullet); in flight rays over the path just travelled deliver hits to receivers, nearest first.
 class Bullet : public Behaviour {
 public:
+    // How far the birth rays reach: a creature's zone within it is struck or missed the instant the bullet
+    // starts, along its first direction; farther out the flight decides.
+    static constexpr float kBirthRayLength = 400;
     // Every layer but 2, 4, 26, 27 and 29.
     static constexpr int ignoreWalkThru = static_cast<int>(0xD3FFFFEBu);
 
@@ -132,6 +135,8 @@ public:
 private:
     // One hit-detection cast from `origin` along `dir` over `length` units.
     bool CastHits(const Vector3& origin, const Vector3& dir, float length, bool first);
+    // An in-flight hit on a creature's body zone that the birth check's ray could not reach.
+    bool BeyondBirthReach(const RaycastHit& hit, bool first) const;
     void StartKillShot(const RaycastHit& hit, Hit_BodyKit* zone, float dist);
     void ApplyDirectHit(Hit_BodyKit* zone, GameObject* struck);
     void KillShotImpact(Collider* other, Hit_BodyKit* zone);
@@ -168,6 +173,7 @@ private:
     int hitcount = 0;
     bool targetdetected = false;
     bool impacted_ = false;
+    bool zoneStruck_ = false;
 
     // The zone the birth ray decided a kill shot on, and the point on it the slowed bullet flies to.
     Ref<Collider> killZone_;

@@ -50,14 +50,15 @@ TEST_F(BulletHomingTest, LockedBulletStrikesAThinTargetOnItsArc) {
     }
 }
 
-// A creature zone is skipped by the casts ("Enemy"), so the bullet that homes on it must end at the point
-// by itself: before, a wounding shot at 25 units paced inside the creature for its whole life.
+// A creature zone within the birth ray's reach is skipped by the casts ("Enemy"), so the bullet that homes
+// on it must end at the point by itself: before, a wounding shot at 25 units paced inside the creature for
+// its whole life. Past the reach the flight's own cast at the point wounds it, once.
 TEST_F(BulletHomingTest, BulletHomingOnACreatureZoneEndsAtThePointWithTheBirthDamageOnly) {
     struct Case {
         float dist;
-        int hpAfter;  // 90: the birth ray wounded it; 100: beyond the birth ray's 400 units
+        int hpAfter;  // 90: wounded once, by the birth ray within 400 units and by the flight beyond
     };
-    for (Case c : {Case{25, 90}, Case{150, 90}, Case{600, 100}}) {
+    for (Case c : {Case{25, 90}, Case{150, 90}, Case{600, 90}}) {
         SCOPED_TRACE(c.dist);
         Clear();
         const float arc = ArcY(10, c.dist, 790);
