@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bot plays from the terms screen through the menus into the game, headless at a large frame time:
-# Campaign levels 1 and 15, Hunter's first objective, Survival's first two waves. It exits 0 only when it won
+# Campaign levels 1, 15 and 30, Hunter's first objective, Survival's first two waves. It exits 0 only when it won
 # what it was asked. Usage: autoplay_test.sh LONGSHOT_BINARY LONGSHOT_SAVE_BINARY
 set -u
 BIN="$1"
@@ -33,6 +33,7 @@ play() {
 
 play level1 'level 1 started' --level 1
 play level15 'level complete' --level 15
+play level30 'level complete' --level 30
 play hunter 'objective 1 complete' --mode hunter --goal 1
 # Survival's attackers come on between the bot's looks: its second wave is played at the normal frame time.
 play survival 'wave 2 survived' --mode survival --goal 2 --dt 0.016667
