@@ -87,6 +87,11 @@ private:
         why_ = why;
         return false;
     }
+    // A hunt or a survival of several goals gets the level's time for each of them.
+    void LimitByGoal() {
+        if (bot_ && bot_->goal > 1 && bot_->goal != kUncounted)
+            bot_->timeLimit = SniperBot{}.timeLimit * static_cast<float>(bot_->goal);
+    }
     bool Waiting(const std::string& what) {
         if (Time::unscaledTime - sceneSince_ < kMenuPatience) return true;
         char scale[48];
@@ -144,6 +149,7 @@ private:
             if (opt_.mode == "survival") bot_->goal = opt_.goal > 0 ? opt_.goal : kSurvivalWaves;
             if (opt_.mode == "hunter") bot_->goal = opt_.goal > 0 ? opt_.goal : kUncounted;
             everyObjective_ = opt_.mode == "hunter" && opt_.goal <= 0;
+            LimitByGoal();
         }
         if (bot_->outcome() == SniperBot::Outcome::Won) return Waiting("the won play");  // on to its result
         // Every objective of the hunt, once the objectives are there to count.
@@ -152,6 +158,7 @@ private:
                 obj && !obj->targetsCount.empty()) {
                 bot_->goal = static_cast<int>(obj->targetsCount.size());
                 everyObjective_ = false;
+                LimitByGoal();
             }
         if (GamePlayScene* game = GamePlayScene::instance.get();
             game && opt_.mode == "campaign" && !checked_) {
