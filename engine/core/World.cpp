@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Debug.h"
 #include "engine/core/Json.h"
@@ -494,6 +497,11 @@ void World::PerformSceneLoad() {
     hasPendingScene_ = false;
     std::string err;
     if (!LoadSceneNow(pendingScene_, err)) Debug::LogError(err);
+#ifdef __GLIBC__
+    // The old scene's objects were freed all over the heap; hand their pages back, or a long session's
+    // resident memory keeps every scene's high-water mark.
+    malloc_trim(0);
+#endif
 }
 
 bool World::LoadSceneNow(const std::string& name, std::string& error) {
