@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CrowdActors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -35,39 +36,7 @@ namespace {
 constexpr int kCivilians = 10;
 constexpr int kBullets = 10;
 
-// The ground under (x, z).
-Vector3 Ground(float x, float z) {
-    RaycastHit hit;
-    if (Physics::Raycast({x, 500, z}, Vector3::down(), hit, 1000)) return hit.point;
-    return {x, 0, z};
-}
-
-// Tells its agent where the quarry is every frame.
-class Chaser : public Behaviour {
-public:
-    void Update() override {
-        if (agent && quarry) agent->SetDestination(quarry->position());
-    }
-    NavMeshAgent* agent = nullptr;
-    Transform* quarry = nullptr;
-};
-LS_COMPONENT(Chaser);
-
-// Walks to the next of its spots on arrival.
-class Walker : public Behaviour {
-public:
-    void Update() override {
-        if (!agent || agent->pathPending() || agent->remainingDistance() > 1.0f) return;
-        ++leg;
-        const float a = 2.399963f * static_cast<float>(seed * 7 + leg);  // golden angle: spread spots
-        const float r = 10.0f + 25.0f * std::fmod(0.618034f * static_cast<float>(leg + seed), 1.0f);
-        agent->SetDestination(Ground(r * std::cos(a), 40 + r * std::sin(a)));
-    }
-    NavMeshAgent* agent = nullptr;
-    int seed = 0;
-    int leg = 0;
-};
-LS_COMPONENT(Walker);
+using bench::Ground;
 
 // Circles in front of the player, 40 units out, as a fleeing target the creatures chase.
 class Quarry : public Behaviour {
@@ -125,7 +94,7 @@ bool Populate(World& world, int creatures, Busy& busy, std::string& err) {
         agent->height = 4.0f;
         agent->speed = 6.0f;
         agent->stoppingDistance = 4.0f;
-        auto* chaser = t->AddComponent<Chaser>();
+        auto* chaser = t->AddComponent<bench::CrowdChaser>();
         chaser->agent = agent;
         chaser->quarry = quarry;
     }
@@ -138,7 +107,7 @@ bool Populate(World& world, int creatures, Busy& busy, std::string& err) {
         auto* agent = c->AddComponent<NavMeshAgent>();
         agent->radius = 0.4f;
         agent->height = 1.8f;
-        auto* w = c->AddComponent<Walker>();
+        auto* w = c->AddComponent<bench::CrowdWalker>();
         w->agent = agent;
         w->seed = i;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CrowdActors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -35,38 +36,7 @@ namespace {
 constexpr int kCivilians = 10;
 constexpr int kBullets = 10;
 
-Vector3 Ground(float x, float z) {
-    RaycastHit hit;
-    if (Physics::Raycast({x, 500, z}, Vector3::down(), hit, 1000)) return hit.point;
-    return {x, 0, z};
-}
-
-// Goes for the player every frame.
-class PlayChaser : public Behaviour {
-public:
-    void Update() override {
-        if (agent && quarry) agent->SetDestination(quarry->position());
-    }
-    NavMeshAgent* agent = nullptr;
-    Transform* quarry = nullptr;
-};
-LS_COMPONENT(PlayChaser);
-
-// Walks to the next of its spots on arrival.
-class PlayWalker : public Behaviour {
-public:
-    void Update() override {
-        if (!agent || agent->pathPending() || agent->remainingDistance() > 1.0f) return;
-        ++leg;
-        const float a = 2.399963f * static_cast<float>(seed * 7 + leg);
-        const float r = 10.0f + 25.0f * std::fmod(0.618034f * static_cast<float>(leg + seed), 1.0f);
-        agent->SetDestination(Ground(r * std::cos(a), 40 + r * std::sin(a)));
-    }
-    NavMeshAgent* agent = nullptr;
-    int seed = 0;
-    int leg = 0;
-};
-LS_COMPONENT(PlayWalker);
+using bench::Ground;
 
 WorldOptions Options() {
     WorldOptions o;
@@ -119,7 +89,7 @@ bool Populate(World& world, int creatures, Play& play, std::string& err) {
         agent->height = 4.0f;
         agent->speed = 6.0f;
         agent->stoppingDistance = 4.0f;
-        auto* chaser = t->AddComponent<PlayChaser>();
+        auto* chaser = t->AddComponent<bench::CrowdChaser>();
         chaser->agent = agent;
         chaser->quarry = player;
     }
@@ -132,7 +102,7 @@ bool Populate(World& world, int creatures, Play& play, std::string& err) {
         auto* agent = c->AddComponent<NavMeshAgent>();
         agent->radius = 0.4f;
         agent->height = 1.8f;
-        auto* w = c->AddComponent<PlayWalker>();
+        auto* w = c->AddComponent<bench::CrowdWalker>();
         w->agent = agent;
         w->seed = i;
     }
