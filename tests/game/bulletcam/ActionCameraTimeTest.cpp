@@ -4,7 +4,6 @@
 // preset cycling and the skip control.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "engine/audio/AudioListener.h"
@@ -20,6 +19,7 @@
 #include "game/bulletcam/KillCamPrefs.h"
 #include "game/bulletcam/KillCamSkipKit.h"
 #include "game/weapons/BulletTestKit.h"
+#include "support/TempDataFolder.h"
 
 using namespace ls;
 using ls::testing::RangeTest;
@@ -28,16 +28,7 @@ namespace {
 
 class ActionCameraTimeTest : public RangeTest {
 protected:
-    ActionCameraTimeTest() {
-        AddGameplay();
-        dir = std::filesystem::temp_directory_path() / "longshot-actioncam-test";
-        std::filesystem::remove_all(dir);
-        DataFolder::SetPath(dir);
-    }
-    ~ActionCameraTimeTest() override {
-        DataFolder::SetPath({});
-        std::filesystem::remove_all(dir);
-    }
+    ActionCameraTimeTest() { AddGameplay(); }
 
     // The rig: a disabled camera with a listener, the action camera, and one preset of type P.
     template <class P = ActionPreset>
@@ -76,7 +67,7 @@ protected:
         return go->AddComponent<BulletHiter>();
     }
 
-    std::filesystem::path dir;
+    ls::testing::TempDataFolder data;  // its own folder: test processes run side by side
     ActionPreset* preset = nullptr;
 };
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/input/InputInjector.h"
@@ -14,6 +13,7 @@
 #include "game/bulletcam/APP_BulletFollowPreset.h"
 #include "game/bulletcam/KillCamSkipKit.h"
 #include "game/weapons/BulletTestKit.h"
+#include "support/TempDataFolder.h"
 
 using namespace ls;
 using ls::testing::RangeTest;
@@ -24,19 +24,12 @@ class ShotFilmingTest : public RangeTest {
 protected:
     ShotFilmingTest() {
         AddGameplay();
-        dir = std::filesystem::temp_directory_path() / "longshot-shotfilming-test";
-        std::filesystem::remove_all(dir);
-        DataFolder::SetPath(dir);
         // The play's interface as the gameplay controller shows and hides it.
         game->mainCanvas = GameObject::Create("HUD");
         game->cfPanel = GameObject::Create("Controls");
         view = PlayerView();
         playerCam = view->AddComponent<Camera>();
         view->AddComponent<AudioListener>();
-    }
-    ~ShotFilmingTest() override {
-        DataFolder::SetPath({});
-        std::filesystem::remove_all(dir);
     }
 
     // The rig of the scenes: a disabled camera and listener, the action camera and the chase preset.
@@ -68,7 +61,7 @@ protected:
         return std::acos(std::clamp(Vector3::Dot(to, eye->forward()), -1.0f, 1.0f)) * Mathf::Rad2Deg;
     }
 
-    std::filesystem::path dir;
+    ls::testing::TempDataFolder data;  // its own folder: test processes run side by side
     GameObject* view = nullptr;
     Camera* playerCam = nullptr;
 };
