@@ -36,7 +36,9 @@ const char* UsageText() {
            "  --offline           behave as if there were no internet connection\n"
            "  --input FILE        play a scripted input file (JSON lines)\n"
            "  --ad-policy POLICY  how headless full-screen ads end: watch (default), close, close:SECONDS\n"
-           "                      or fail (an input script's {\"ad\": ...} lines set single shows)\n"
+           "                      or fail; or by kind, a list such as close,rewarded=watch (the bot's\n"
+           "                      default); seconds of frame time (an input script's {\"ad\": ...} lines\n"
+           "                      set single shows)\n"
            "  --autoplay          let the bot play from the first scene through the menus, by the real\n"
            "                      input path; one line per event and a summary; exit 1 when it could not "
            "win\n"
@@ -148,10 +150,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             (a == "--width" ? o.width : o.height) = n;
         } else if (a == "--ad-policy") {
             if (!value(v)) return std::nullopt;
-            ShowPolicy policy;
-            if (!ParseShowPolicy(v, policy)) {
+            AdPolicy policy;
+            if (!ParseAdPolicy(v, policy)) {
                 error =
-                    "--ad-policy needs watch, close, close:SECONDS or fail, not \"" + std::string(v) + "\"";
+                    "--ad-policy needs watch, close, close:SECONDS or fail, or a list such as "
+                    "close,rewarded=watch, not \"" +
+                    std::string(v) + "\"";
                 return std::nullopt;
             }
             o.adPolicy = v;

@@ -42,6 +42,10 @@ struct Options {
     bool Given(std::string_view flag) const;
 };
 
+// How the bot's headless ads end unless --ad-policy says otherwise: interstitials and app-open ads
+// closed at once, rewarded ads watched to their end.
+inline constexpr const char* kBotAdPolicy = "close,rewarded=watch";
+
 // Parses argv; on a bad flag or value returns nothing with `error` set to one line.
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
 const char* UsageText();

@@ -282,7 +282,7 @@ bool PlayRecorder::Open(const Options& opt, bool headless, const std::string& sc
     header_.scene = scene;
     header_.offline = opt.offline;
     // The bot closes full-screen ads unless told otherwise: the replay must too.
-    header_.adPolicy = opt.adPolicy.empty() && opt.autoplay ? std::string("close") : opt.adPolicy;
+    header_.adPolicy = opt.adPolicy.empty() && opt.autoplay ? std::string(kBotAdPolicy) : opt.adPolicy;
     // A window's play runs on today's date, a headless one on the fixed date of headless runs.
     header_.startDate = headless ? WorldOptions().startDate : Time::Now();
     const fs::path data = DataFolder::persistentDataPath();

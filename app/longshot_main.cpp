@@ -168,16 +168,18 @@ bool Prepare(Run& run, World& world, std::string& scene) {
     }
     // A headless run without a screenshot never looks at its frames: the renderers are not gathered.
     if (auto* null = world.GetSubsystem<RenderSystem>()->nullBackend()) null->SetRecording(false);
-    // The bot closes a full-screen ad as soon as it shows, as a player presses its close button: a
-    // headless ad runs in real time while the play goes on under it.
+    // The bot closes an interstitial as soon as it shows, as a player presses its close button, and
+    // watches a rewarded ad to its end for the reward. Headless ads run on the frame clock, so a play
+    // with ads replays frame for frame.
     const std::string adPolicy = !run.opt.adPolicy.empty() ? run.opt.adPolicy
-                                 : run.opt.autoplay        ? std::string("close")
+                                 : run.opt.autoplay        ? std::string(app::kBotAdPolicy)
                                                            : std::string();
     if (!adPolicy.empty()) {
-        ShowPolicy policy;
-        ParseShowPolicy(adPolicy, policy);
-        LocalAdProvider::SetDefaultPolicy(policy);
+        AdPolicy policy;
+        ParseAdPolicy(adPolicy, policy);
+        LocalAdProvider::SetPolicy(policy);
     }
+    LocalAdProvider::SetFrameClock(run.headless);
     // A script with a bad line is refused whole: its error names the file and the line. A recorded play
     // sees the script's events through its recorder.
     if (run.recorder) {

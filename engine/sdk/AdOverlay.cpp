@@ -84,6 +84,8 @@ Rect AdOverlay::BannerRect(int position, int width, int height) {
 }
 
 void AdOverlay::BeginFrame() {
+    // Headless ads on the frame clock end, and their callbacks come, at the start of their frame.
+    LocalAdProvider::AdvanceFrame();
     // The application-state notifier hears the window going to the background and coming back; the ad's
     // own cover is not a trip to the background.
     if (!holding_ && world_.applicationPaused() != background_) {

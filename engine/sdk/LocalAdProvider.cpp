@@ -1,5 +1,6 @@
 #include "engine/sdk/LocalAdProvider.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -24,6 +25,13 @@ double SteadyNow() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// A job of the frame clock: due at a frame-clock time, run in posting order among equals.
+struct TimedJob {
+    double due;
+    unsigned long long order;
+    std::function<void()> run;
+};
+
 struct ProviderState {
     LocalAdProvider::Config config;
     std::mt19937_64 random{1};
@@ -36,10 +44,21 @@ struct ProviderState {
     std::shared_ptr<FullScreenAd> showing;
     std::function<void(Reward)> showingReward;
     double showingSince = 0;
+    // With the frame clock: when the show on screen ends by itself (-1: only by its close button), and
+    // whether it was watched to the end by then; the jobs waiting for their frame.
+    double showingEnd = -1;
+    bool showingWatched = false;
+    std::vector<TimedJob> timed;
+    unsigned long long nextOrder = 0;
 };
 ProviderState& P() {
     static ProviderState p;
     return p;
+}
+
+// The clock that ad lengths are measured on: the frame clock, or real time.
+double Clock() {
+    return P().config.frameClock ? static_cast<double>(Time::realtimeSinceStartup) : SteadyNow();
 }
 
 AdError ErrorFor(LoadOutcome outcome) {
@@ -149,6 +168,37 @@ bool ParseShowPolicy(std::string_view text, ShowPolicy& out) {
     return true;
 }
 
+const ShowPolicy& AdPolicy::For(AdKind kind) const {
+    const auto it = byKind.find(kind);
+    return it != byKind.end() ? it->second : all;
+}
+
+bool ParseAdPolicy(std::string_view text, AdPolicy& out) {
+    AdPolicy policy;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = text.find(',', from);
+        const std::string_view item =
+            text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+        const size_t eq = item.find('=');
+        if (eq == std::string_view::npos) {
+            if (!ParseShowPolicy(item, policy.all)) return false;
+            policy.byKind.clear();
+        } else {
+            AdKind kind{};
+            ShowPolicy one;
+            if (!ParseAdKind(std::string(item.substr(0, eq)), kind) || kind == AdKind::Banner ||
+                !ParseShowPolicy(item.substr(eq + 1), one))
+                return false;
+            policy.byKind[kind] = one;
+        }
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    out = policy;
+    return true;
+}
+
 InitializationStatus LocalAdProvider::DefaultAdapters() {
     return {{"GADMobileAds", {1, "Local ad network"}},
             {"LocalMediationAdapter", {1, "Mediation of local test ads"}},
@@ -166,6 +216,8 @@ void LocalAdProvider::Configure(const Config& config) {
     p.calls.clear();
     p.showing.reset();
     p.showingReward = {};
+    p.showingEnd = -1;
+    p.timed.clear();
 }
 
 const LocalAdProvider::Config& LocalAdProvider::config() {
@@ -176,8 +228,53 @@ void LocalAdProvider::SetInteractive(bool interactive) {
     P().config.interactive = interactive;
 }
 
-void LocalAdProvider::SetDefaultPolicy(ShowPolicy policy) {
-    P().config.defaultPolicy = policy;
+void LocalAdProvider::SetPolicy(const AdPolicy& policy) {
+    P().config.policy = policy;
+}
+
+void LocalAdProvider::SetFrameClock(bool on) {
+    P().config.frameClock = on;
+}
+
+void LocalAdProvider::Post(std::function<void()> job, double delaySeconds) {
+    ProviderState& p = P();
+    if (!p.config.frameClock) {
+        SdkWorker::Post(std::move(job), delaySeconds);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(p.m);
+    p.timed.push_back({Clock() + std::max(0.0, delaySeconds), p.nextOrder++, std::move(job)});
+}
+
+void LocalAdProvider::AdvanceFrame() {
+    ProviderState& p = P();
+    if (!p.config.frameClock) return;
+    const double now = Clock();
+    std::vector<TimedJob> due;
+    {
+        std::lock_guard<std::mutex> lock(p.m);
+        if (p.showing && p.showingEnd >= 0 && now - p.showingSince >= p.showingEnd) {
+            std::shared_ptr<FullScreenAd> ad = p.showing;
+            const bool watched = p.showingWatched;
+            std::function<void(Reward)> onReward = p.showingReward;
+            p.showingEnd = -1;
+            p.timed.push_back(
+                {now, p.nextOrder++, [ad, watched, onReward] { FinishShow(ad, watched, onReward); }});
+        }
+        for (auto it = p.timed.begin(); it != p.timed.end();)
+            if (it->due <= now) {
+                due.push_back(std::move(*it));
+                it = p.timed.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    if (due.empty()) return;
+    std::sort(due.begin(), due.end(), [](const TimedJob& a, const TimedJob& b) {
+        return a.due < b.due || (a.due == b.due && a.order < b.order);
+    });
+    for (TimedJob& job : due) SdkWorker::Post(std::move(job.run));
+    SdkWorker::WaitIdle();
 }
 
 void LocalAdProvider::ScriptLoad(AdKind kind, LoadOutcome outcome) {
@@ -259,7 +356,7 @@ std::shared_ptr<FullScreenAd> LocalAdProvider::showingAd() {
 double LocalAdProvider::showingSeconds() {
     ProviderState& p = P();
     std::lock_guard<std::mutex> lock(p.m);
-    return p.showing ? SteadyNow() - p.showingSince : 0;
+    return p.showing ? Clock() - p.showingSince : 0;
 }
 
 void LocalAdProvider::CloseShowingAd() {
@@ -272,10 +369,11 @@ void LocalAdProvider::CloseShowingAd() {
         if (!p.showing) return;
         ad = p.showing;
         onReward = p.showingReward;
-        watched = SteadyNow() - p.showingSince >= p.config.adSeconds;
+        watched = Clock() - p.showingSince >= p.config.adSeconds;
+        p.showingEnd = -1;
     }
     Record(std::string("close ") + AdKindName(ad->kind()) + (watched ? " watched" : " early"));
-    SdkWorker::Post([ad, watched, onReward] { FinishShow(ad, watched, onReward); });
+    Post([ad, watched, onReward] { FinishShow(ad, watched, onReward); });
 }
 
 std::vector<std::shared_ptr<BannerView>> LocalAdProvider::banners() {
@@ -298,7 +396,7 @@ void LocalAdProvider::Initialize(std::function<void(const InitializationStatus&)
     // Offline only the SDK itself comes up; the networks it mediates cannot be reached.
     if (Application::internetReachability() == Application::NetworkReachability::NotReachable)
         for (size_t i = 1; i < status.size(); ++i) status[i].second.initializationState = 0;
-    SdkWorker::Post(
+    Post(
         [onComplete = std::move(onComplete), status] {
             if (onComplete) onComplete(status);
         },
@@ -310,7 +408,7 @@ void LocalAdProvider::Load(AdKind kind, const std::string& unitId, const AdReque
     AdError error;
     const LoadOutcome outcome = DecideLoad(kind, unitId, error);
     std::shared_ptr<FullScreenAd> ad = outcome == LoadOutcome::Fill ? MakeAd(kind, unitId) : nullptr;
-    SdkWorker::Post(
+    Post(
         [ad, error, done = std::move(done)] {
             if (!done) return;
             if (ad)
@@ -325,7 +423,7 @@ void LocalAdProvider::Show(FullScreenAd& adRef, std::function<void(Reward)> onRe
     ProviderState& p = P();
     std::shared_ptr<FullScreenAd> ad = adRef.shared_from_this();
     Record(std::string("show ") + AdKindName(ad->kind()));
-    ShowPolicy policy = p.config.defaultPolicy;
+    ShowPolicy policy = p.config.policy.For(ad->kind());
     if (auto& script = p.showScript[ad->kind()]; !script.empty()) {
         policy = script.front();
         script.pop_front();
@@ -350,19 +448,20 @@ void LocalAdProvider::Show(FullScreenAd& adRef, std::function<void(Reward)> onRe
             ad->closedSent_ = false;
             p.showing = ad;
             p.showingReward = onReward;
-            p.showingSince = SteadyNow();
+            p.showingSince = Clock();
+            p.showingEnd = -1;
         } else if (ad->state_ == FullScreenAd::State::Loaded &&
                    failure.code != AdErrorCode::kAnotherAdShowing) {
             ad->state_ = FullScreenAd::State::Used;
         }
     }
     if (!failure.message.empty()) {
-        SdkWorker::Post([ad, failure] {
+        Post([ad, failure] {
             if (ad->OnAdFullScreenContentFailed) ad->OnAdFullScreenContentFailed(failure);
         });
         return;
     }
-    SdkWorker::Post([ad] {
+    Post([ad] {
         Deliver(ad->OnAdFullScreenContentOpened);
         Deliver(ad->OnAdImpressionRecorded);
         if (ad->OnAdPaid) ad->OnAdPaid({1000, "USD"});
@@ -371,6 +470,15 @@ void LocalAdProvider::Show(FullScreenAd& adRef, std::function<void(Reward)> onRe
     const double length = p.config.adSeconds;
     const bool watched = policy.kind == ShowPolicy::Kind::Watch || policy.seconds >= length;
     const double end = policy.kind == ShowPolicy::Kind::Watch ? length : std::min(policy.seconds, length);
+    if (p.config.frameClock) {
+        // Ended by AdvanceFrame on the frame it falls due in.
+        std::lock_guard<std::mutex> lock(p.m);
+        if (p.showing == ad) {
+            p.showingEnd = end;
+            p.showingWatched = watched;
+        }
+        return;
+    }
     SdkWorker::Post([ad, watched, onReward] { FinishShow(ad, watched, onReward); }, end);
 }
 
@@ -383,7 +491,7 @@ void LocalAdProvider::Destroy(FullScreenAd& adRef) {
         wasShowing = ad->state_ == FullScreenAd::State::Showing;
         ad->state_ = FullScreenAd::State::Destroyed;
     }
-    if (wasShowing) SdkWorker::Post([ad] { FinishShow(ad, false, {}); });
+    if (wasShowing) Post([ad] { FinishShow(ad, false, {}); });
 }
 
 // Ends a show once: the reward (when watched to the end) and then closed. Runs on the SDK thread.
@@ -401,6 +509,7 @@ void LocalAdProvider::FinishShow(const std::shared_ptr<FullScreenAd>& ad, bool w
         if (p.showing == ad) {
             p.showing.reset();
             p.showingReward = {};
+            p.showingEnd = -1;
         }
     }
     if (watched && onReward) onReward({"reward", 1});
@@ -422,7 +531,7 @@ void LocalAdProvider::LoadBanner(BannerView& bannerRef, const AdRequest&) {
         std::lock_guard<std::mutex> lock(banner->m_);
         number = ++banner->loadNumber_;
     }
-    SdkWorker::Post(
+    Post(
         [banner, outcome, error, number] {
             {
                 std::lock_guard<std::mutex> lock(banner->m_);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ struct ShowPolicy {
 // "watch", "fail", "close" (at once) or "close:N" (after N seconds).
 bool ParseShowPolicy(std::string_view text, ShowPolicy& out);
 
+// How shows end, by the kind of ad: one policy for every kind, and the kinds that end otherwise.
+struct AdPolicy {
+    ShowPolicy all;
+    std::map<AdKind, ShowPolicy> byKind;
+    const ShowPolicy& For(AdKind kind) const;
+};
+// A comma-separated list, read left to right: a bare POLICY sets every kind (and forgets the kinds set
+// before it), KIND=POLICY sets one full-screen kind (interstitial, rewarded or appOpen). "close" closes
+// every ad at once; "close,rewarded=watch" watches rewarded ads to their end and closes the others.
+bool ParseAdPolicy(std::string_view text, AdPolicy& out);
+
 enum class LoadOutcome { Fill, NoFill, NetworkError };
 
 // The ad network of this build: a local stand-in that behaves like a device SDK. Loads fill after a
@@ -39,7 +51,11 @@ public:
         double fillRate = 1;        // chance that a load fills, drawn from the seeded generator
         uint64_t seed = 1;
         bool interactive = false;  // a window: the overlay's close button ends a show
-        ShowPolicy defaultPolicy;  // shows that no script line covers
+        AdPolicy policy;           // shows that no script line covers
+        // Delays and ad lengths counted on the frame clock (Time::realtimeSinceStartup), the SDK's jobs
+        // run at the start of the frame they fall due in (AdvanceFrame): a headless play whose ads end
+        // on the same frames every time it runs, so that its recording replays.
+        bool frameClock = false;
         InitializationStatus adapters = DefaultAdapters();
     };
     static InitializationStatus DefaultAdapters();
@@ -50,7 +66,11 @@ public:
     // A window's overlay ends shows with its close button; headless runs follow their policies.
     static void SetInteractive(bool interactive);
     // How shows end when no script line covers them (the --ad-policy flag).
-    static void SetDefaultPolicy(ShowPolicy policy);
+    static void SetPolicy(const AdPolicy& policy);
+    static void SetFrameClock(bool on);
+    // With the frame clock, once per frame on the main thread (the ad overlay's BeginFrame): ends the
+    // show that is due and runs the SDK jobs that fell due, on the SDK thread, waiting for them.
+    static void AdvanceFrame();
 
     // The next load or show of that kind takes the next scripted entry, in order; then the defaults again.
     static void ScriptLoad(AdKind kind, LoadOutcome outcome);
@@ -84,6 +104,7 @@ public:
     static void Initialize(std::function<void(const InitializationStatus&)> onComplete);
 
 private:
+    static void Post(std::function<void()> job, double delaySeconds = 0);
     static void FinishShow(const std::shared_ptr<FullScreenAd>& ad, bool watched,
                            const std::function<void(Reward)>& onReward);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -301,4 +302,75 @@ TEST_F(LocalAds, TheInputScriptCarriesAdLinesThatTakeEffectWhenItPlays) {
 
     EXPECT_FALSE(InputScript::Parse("\n{\"ad\": \"video\", \"show\": \"watch\"}\n", "run.jsonl", error));
     EXPECT_EQ(error, "run.jsonl:2: \"ad\" must be banner, interstitial, rewarded or appOpen");
+}
+
+TEST(AdPolicyText, SetsEveryKindOrOneKindLeftToRight) {
+    using K = ShowPolicy::Kind;
+    const struct {
+        const char* text;
+        K interstitial, rewarded, appOpen;
+        double rewardedSeconds;
+    } good[] = {{"watch", K::Watch, K::Watch, K::Watch, 0},
+                {"close,rewarded=watch", K::CloseAfter, K::Watch, K::CloseAfter, 0},
+                {"rewarded=close:2.5", K::Watch, K::CloseAfter, K::Watch, 2.5},
+                {"rewarded=fail,close", K::CloseAfter, K::CloseAfter, K::CloseAfter, 0},
+                {"fail,appOpen=watch,interstitial=close", K::CloseAfter, K::Fail, K::Watch, 0}};
+    for (const auto& g : good) {
+        AdPolicy p;
+        ASSERT_TRUE(ParseAdPolicy(g.text, p)) << g.text;
+        EXPECT_EQ(p.For(AdKind::Interstitial).kind, g.interstitial) << g.text;
+        EXPECT_EQ(p.For(AdKind::Rewarded).kind, g.rewarded) << g.text;
+        EXPECT_EQ(p.For(AdKind::Rewarded).seconds, g.rewardedSeconds) << g.text;
+        EXPECT_EQ(p.For(AdKind::AppOpen).kind, g.appOpen) << g.text;
+    }
+    for (const char* bad : {"", "close,", ",close", "banner=watch", "video=close", "rewarded=", "=watch",
+                            "rewarded=skip", "rewarded:watch", "close;rewarded=watch"}) {
+        AdPolicy p;
+        p.all.kind = K::Fail;
+        EXPECT_FALSE(ParseAdPolicy(bad, p)) << bad;
+        EXPECT_EQ(p.all.kind, K::Fail) << "a refused text leaves the policy as it was: " << bad;
+    }
+}
+
+// On the frame clock a play's ads land, show and end on the same frames however fast the frames run:
+// each delay is counted in frame time and the SDK's callbacks come at the start of the frame they fall
+// due in, still from the SDK's thread.
+TEST_F(LocalAds, OnTheFrameClockLoadsAndShowsEndOnTheirFrames) {
+    LocalAdProvider::Config c;
+    c.initLatency = 0;
+    c.loadLatency = 0.25;
+    c.adSeconds = 0.5;
+    c.frameClock = true;
+    ParseAdPolicy("close,rewarded=watch", c.policy);
+    LocalAdProvider::Configure(c);
+    constexpr float kDt = 0.125f;  // exact in binary: the ad's end falls exactly on its fourth frame
+
+    std::shared_ptr<RewardedAd> rewarded;
+    std::shared_ptr<InterstitialAd> interstitial;
+    RewardedAd::Load("r", {}, [&](std::shared_ptr<RewardedAd> a, const AdError*) { rewarded = a; });
+    InterstitialAd::Load("i", {},
+                         [&](std::shared_ptr<InterstitialAd> a, const AdError*) { interstitial = a; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // real time does not load them
+    world_.Frame(kDt);
+    EXPECT_FALSE(rewarded || interstitial) << "0.125 s of frames is short of the 0.25 s latency";
+    world_.Frame(kDt);
+    ASSERT_TRUE(rewarded && interstitial) << "loaded at the start of the frame that reaches 0.25 s";
+
+    Watch(interstitial);
+    interstitial->Show();
+    world_.Frame(kDt);
+    EXPECT_EQ(trace_.Take(), (Events{"opened", "closed"})) << "an interstitial closed on the next frame";
+    EXPECT_FALSE(LocalAdProvider::showingAd());
+
+    Watch(rewarded);
+    ShowRewarded(rewarded);
+    for (int frame = 1; frame <= 3; ++frame) {
+        world_.Frame(kDt);
+        EXPECT_TRUE(LocalAdProvider::showingAd()) << "still showing after frame " << frame;
+    }
+    EXPECT_EQ(trace_.Take(), Events{"opened"});
+    world_.Frame(kDt);
+    EXPECT_FALSE(LocalAdProvider::showingAd()) << "0.5 s of frames watched it to its end";
+    EXPECT_EQ(trace_.Take(), (Events{"reward", "closed"}));
+    EXPECT_FALSE(trace_.onMainThread) << "the callbacks still come from the SDK's own thread";
 }
