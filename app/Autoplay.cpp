@@ -74,13 +74,13 @@ public:
 
     bool won() const { return won_; }
     // The counts of the plays over and of the one going on.
-    void Tally(int& s, int& h, int& k) const {
-        s = shots, h = hits, k = kills;
+    void Tally(int& s, int& h, int& k, int& r) const {
+        s = shots, h = hits, k = kills, r = revives;
         if (bot_ && bot_->outcome() == SniperBot::Outcome::Playing)
-            s += bot_->shots(), h += bot_->hits(), k += bot_->kills();
+            s += bot_->shots(), h += bot_->hits(), k += bot_->kills(), r += bot_->revives();
     }
     const std::string& why() const { return why_; }
-    int shots = 0, hits = 0, kills = 0, levelsWon = 0, restarts = 0;
+    int shots = 0, hits = 0, kills = 0, revives = 0, levelsWon = 0, restarts = 0;
 
 private:
     bool Stop(const std::string& why) {
@@ -172,6 +172,7 @@ private:
         shots += bot_->shots();
         hits += bot_->hits();
         kills += bot_->kills();
+        revives += bot_->revives();
         if (bot_->outcome() != SniperBot::Outcome::Won) {
             // With frames to fill (a soak), a lost Hunter or Survival play is restarted as a player would.
             if (opt_.frames < 0 || opt_.mode == "campaign" || bot_->outcome() != SniperBot::Outcome::Lost)
@@ -246,10 +247,12 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
         going = play.Step(world);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    int shots = 0, hits = 0, kills = 0;
-    play.Tally(shots, hits, kills);
-    std::printf("autoplay: %s; %d shots, %d hits, %d kills, %d won, %.1f s of game time, %.1f s real time\n",
-                play.won() ? "won" : "not won", shots, hits, kills, play.levelsWon, Time::time, seconds);
+    int shots = 0, hits = 0, kills = 0, revives = 0;
+    play.Tally(shots, hits, kills, revives);
+    std::printf(
+        "autoplay: %s; %d shots, %d hits, %d kills, %d won, %d revives, %.1f s of game time, %.1f s real "
+        "time\n",
+        play.won() ? "won" : "not won", shots, hits, kills, play.levelsWon, revives, Time::time, seconds);
     std::sort(frameMs.begin(), frameMs.end());
     auto at = [&frameMs](double q) {
         return frameMs.empty()

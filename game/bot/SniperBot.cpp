@@ -37,6 +37,10 @@ namespace ls {
 namespace {
 // A creature the view could not turn onto is left alone this long (it may come round).
 constexpr float kSkipSeconds = 3;
+// Seconds of unscaled time a press of the revive button is given to bring up its ad (the first press
+// may only load one), and a closed ad to bring the play back.
+constexpr float kAdPatience = 2;
+constexpr int kRevivePresses = 2;
 }  // namespace
 
 void SniperBot::Say(const std::string& line) const {
@@ -90,6 +94,7 @@ bool SniperBot::Step() {
     const float now = Time::time;
     if (started_ < 0) started_ = lastProgress_ = now;
     if (pilot_.Step()) return true;
+    if (game->mode() == ModeType::Survival && !game->ended() && Revive()) return outcome_ == Outcome::Playing;
     if (Ended()) return false;
     if (now - started_ > timeLimit) {
         Finish(Outcome::TimedOut, "the level was not won within " + std::to_string(int(timeLimit)) + " s");
@@ -133,6 +138,69 @@ bool SniperBot::Step() {
             break;
         }
     }
+    return true;
+}
+
+// Survival's end panel offers a revive for a rewarded ad: the bot presses it as a player would and
+// watches the ad (the game is held under it) to its end. True while the revive has the bot's attention;
+// the play is lost when no ad can be had, the ad ends without the revive, or a wave needs more revives
+// than revivesPerWave.
+bool SniperBot::Revive() {
+    const bool covered = World::Get().held();
+    const bool offered = MenuPilot::Find("Revive") != nullptr;
+    const float now = Time::unscaledTime;
+    const int wave = waves_ + 1;
+    if (!reviving_) {
+        if (!offered) return false;
+        hands_.Stand();
+        if (reviveWave_ != wave) reviveWave_ = wave, waveRevives_ = 0;
+        if (waveRevives_ >= revivesPerWave) {
+            Say("the player is dead: " + std::to_string(waveRevives_) + " revives in wave " +
+                std::to_string(wave) + " already");
+            Finish(Outcome::Lost, "the player died in wave " + std::to_string(wave) + " after " +
+                                      std::to_string(waveRevives_) + " revives in it (at most " +
+                                      std::to_string(revivesPerWave) + " a wave)");
+            return true;
+        }
+        reviving_ = true;
+        sawAd_ = false;
+        revivePresses_ = 0;
+        adGoneAt_ = -1;
+    }
+    if (covered) {
+        sawAd_ = true;
+        return true;
+    }
+    if (!offered) {
+        reviving_ = false;
+        ++revives_;
+        ++waveRevives_;
+        Say("revived by a rewarded ad (death " + std::to_string(waveRevives_) + " in wave " +
+            std::to_string(wave) + ")");
+        phase_ = Phase::Acquire;
+        lastProgress_ = Time::time;
+        return true;
+    }
+    const char* lost = nullptr;
+    if (sawAd_) {
+        // The reward reaches the play a frame or so after the ad has gone.
+        if (adGoneAt_ < 0) adGoneAt_ = now;
+        if (now - adGoneAt_ <= kAdPatience) return true;
+        lost = "the rewarded ad ended without the revive";
+    } else if (revivePresses_ == 0 || (now - pressedAt_ > kAdPatience && revivePresses_ < kRevivePresses)) {
+        if (pilot_.Click("Revive")) {
+            ++revivePresses_;
+            pressedAt_ = now;
+        }
+        return true;
+    } else if (now - pressedAt_ <= kAdPatience) {
+        return true;
+    } else {
+        lost = "no rewarded ad could be had for a revive";
+    }
+    reviving_ = false;
+    Say(std::string("the player is dead: ") + lost);
+    Finish(Outcome::Lost, "the player died in wave " + std::to_string(wave) + " and " + lost);
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     int kills() const { return kills_; }
     int waves() const { return waves_; }
     int objectives() const { return objectives_; }
+    int revives() const { return revives_; }
+    int revivesPerWave = 3;  // a Survival play that needs more in one wave is lost
 
 private:
     enum class Phase { Panel, Acquire, Shooting };
@@ -60,6 +62,12 @@ private:
     float skippedUntil_ = 0;
     float lastProgress_ = 0, started_ = -1;
     int shots_ = 0, hits_ = 0, kills_ = 0, waves_ = 0, objectives_ = 0;
+
+    // Survival's revive: the end panel's button, then the rewarded ad watched to its end.
+    bool Revive();
+    bool reviving_ = false, sawAd_ = false;
+    int revives_ = 0, reviveWave_ = 0, waveRevives_ = 0, revivePresses_ = 0;
+    float pressedAt_ = 0, adGoneAt_ = -1;
 };
 
 }  // namespace ls

@@ -46,6 +46,40 @@ err="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --input "$TMP/bot.jsonl" -
   { echo "FAIL: the bot's replay failed: $err"; fail=1; }
 cmp -s "$TMP/played.json" "$TMP/replayed.json" || { echo "FAIL: the bot's replay ended in another state"; fail=1; }
 
+# At a large frame time Survival's attackers reach the stand in wave 3 and kill the player: the bot presses
+# Revive, watches the rewarded ad to its end and plays on. The play, revive and all, replays from its
+# recording to the same state (a headless ad lasts frames, not real seconds).
+progressed revive
+out="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --autoplay --mode survival --goal 3 --dt 0.1 \
+  --data-dir "$TMP/revive" --record "$TMP/revive.jsonl" --dump-state "$TMP/revive-played.json" 2>&1)"
+rc=$?
+if [ "$rc" != 0 ] || ! grep -q 'revived by a rewarded ad' <<<"$out" || ! grep -q 'wave 3 survived' <<<"$out" ||
+  ! grep -qE '^autoplay: won; .* 1 won, [1-9][0-9]* revives,' <<<"$out"; then
+  echo "FAIL: the Survival play with a revive exited $rc (it must die in wave 3, revive and win):"
+  grep -E 'wave|revive|dead|^autoplay|^longshot' <<<"$out" | tail -8
+  fail=1
+fi
+err="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --input "$TMP/revive.jsonl" --dump-state "$TMP/revive-replayed.json" 2>&1 >/dev/null)" ||
+  { echo "FAIL: the replay of the play with a revive failed: $err"; fail=1; }
+cmp -s "$TMP/revive-played.json" "$TMP/revive-replayed.json" ||
+  { echo "FAIL: the replay of the play with a revive ended in another state"; fail=1; }
+
+# Offline no rewarded ad can be had: the same death loses the play, with a line saying why.
+progressed offline
+err="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --autoplay --mode survival --goal 3 --dt 0.1 --offline \
+  --data-dir "$TMP/offline" 2>&1 >/dev/null)"
+rc=$?
+[ "$rc" = 1 ] && grep -qx 'longshot: autoplay: the player died in wave 3 and no rewarded ad could be had for a revive' <<<"$err" ||
+  { echo "FAIL: an offline death exited $rc: $err"; fail=1; }
+
+# A policy by kind that names no kind or no policy is refused with one line.
+for bad in 'rewarded=skip' 'banner=watch' 'close,'; do
+  err="$("$BIN" --headless --autoplay --ad-policy "$bad" 2>&1 >/dev/null)"
+  rc=$?
+  [ "$rc" = 2 ] && [ "$(wc -l <<<"$err")" = 1 ] && grep -q "^longshot: --ad-policy needs .*not \"$bad\"" <<<"$err" ||
+    { echo "FAIL: --ad-policy $bad exited $rc: $err"; fail=1; }
+done
+
 # A level the save has not unlocked is not reached: one line, status 1.
 mkdir -p "$TMP/fresh"
 err="$(LONGSHOT_ASSETS= timeout 60 "$BIN" --headless --autoplay --dt 0.05 --level 3 --data-dir "$TMP/fresh" 2>&1 >/dev/null)"
