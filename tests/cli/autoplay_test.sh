@@ -46,11 +46,11 @@ err="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --input "$TMP/bot.jsonl" -
   { echo "FAIL: the bot's replay failed: $err"; fail=1; }
 cmp -s "$TMP/played.json" "$TMP/replayed.json" || { echo "FAIL: the bot's replay ended in another state"; fail=1; }
 
-# At a large frame time Survival's attackers reach the stand in wave 3 and kill the player: the bot presses
+# At a large frame time (0.2 s) Survival's attackers reach the stand in wave 3 and kill the player: the bot presses
 # Revive, watches the rewarded ad to its end and plays on. The play, revive and all, replays from its
 # recording to the same state (a headless ad lasts frames, not real seconds).
 progressed revive
-out="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --autoplay --mode survival --goal 3 --dt 0.1 \
+out="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --autoplay --mode survival --goal 3 --dt 0.2 \
   --data-dir "$TMP/revive" --record "$TMP/revive.jsonl" --dump-state "$TMP/revive-played.json" 2>&1)"
 rc=$?
 if [ "$rc" != 0 ] || ! grep -q 'revived by a rewarded ad' <<<"$out" || ! grep -q 'wave 3 survived' <<<"$out" ||
@@ -66,7 +66,7 @@ cmp -s "$TMP/revive-played.json" "$TMP/revive-replayed.json" ||
 
 # Offline no rewarded ad can be had: the same death loses the play, with a line saying why.
 progressed offline
-err="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --autoplay --mode survival --goal 3 --dt 0.1 --offline \
+err="$(LONGSHOT_ASSETS= timeout 120 "$BIN" --headless --autoplay --mode survival --goal 3 --dt 0.2 --offline \
   --data-dir "$TMP/offline" 2>&1 >/dev/null)"
 rc=$?
 [ "$rc" = 1 ] && grep -qx 'longshot: autoplay: the player died in wave 3 and no rewarded ad could be had for a revive' <<<"$err" ||
