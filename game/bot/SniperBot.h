@@ -38,6 +38,10 @@ public:
     int objectives() const { return objectives_; }
     int revives() const { return revives_; }
     int revivesPerWave = 3;  // a Survival play that needs more in one wave is lost
+    // A full-screen ad covers the screen (whoever steps the bot may hold it back meanwhile).
+    void Covered() {
+        if (reviving_) sawAd_ = true;
+    }
 
 private:
     enum class Phase { Panel, Acquire, Shooting };
