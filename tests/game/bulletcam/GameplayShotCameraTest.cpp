@@ -3,18 +3,24 @@
 // and a key pressed mid-flight lands the kill and gives everything back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Asset.h"
 #include "engine/core/JsonAsset.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/OnScreenButton.h"
+#include "engine/ui/RectTransform.h"
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/ActionCamera.h"
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/GameplayTestKit.h"
 #include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
+#include "game/weapons/GunHanddleKit.h"
 #include "game/weapons/GunKit.h"
 #include "game/weapons/Hit_BodyKit.h"
 
@@ -34,7 +40,83 @@ protected:
         ASSERT_TRUE(game);
     }
     bool Shown(const Ref<GameObject>& go) const { return go && go->activeInHierarchy(); }
+    // The play under way, after the mission panel's OK.
+    void Play() {
+        Load();
+        GameObject::Find("OK")->GetComponent<Button>()->onClick.Invoke();
+        Frames(1);
+        ASSERT_FALSE(game->IsPause);
+    }
+    GunKit* RifleInHand() const {
+        for (GunHanddleKit* h : world.FindObjectsOfType<GunHanddleKit>())
+            if (GunKit* g = h->currentGunKit.get()) return g;
+        return nullptr;
+    }
+    // The centre of the on-screen fire button, in touch coordinates (bottom-left origin).
+    Vector2 FireButton() const {
+        for (OnScreenButton* b : world.FindObjectsOfType<OnScreenButton>())
+            if (b->buttonName == "Fire1")
+                if (auto* rt = b->GetComponent<RectTransform>()) {
+                    const Rect r = rt->screenRect();
+                    return {r.x + r.width * 0.5f,
+                            static_cast<float>(Screen::height()) - (r.y + r.height * 0.5f)};
+                }
+        ADD_FAILURE() << "no fire button";
+        return {};
+    }
 };
+
+// One press, by each of the devices that can fire: while the action camera has the view it ends the film and
+// nothing more; held on, it still does not fire; the next press after it is let go fires as always.
+TEST_F(GameplayShotCameraTest, ThePressThatSkipsAFilmDoesNotFire) {
+    Play();
+    ActionCamera* ac = AS_SniperKit::ActionCam.get();
+    ASSERT_TRUE(ac);
+    struct Case {
+        const char* what;
+        std::function<void(bool)> press;
+    };
+    const Vector2 fire = FireButton();
+    const Case cases[] = {
+        {"Ctrl", [](bool down) { InputInjector::Key(KeyCode::LeftControl, down); }},
+        {"mouse", [](bool down) { InputInjector::MouseButton(0, down); }},
+        {"pad trigger",
+         [](bool down) { InputInjector::GamepadAxisValue(GamepadAxis::RightTrigger, down ? 1 : 0); }},
+        {"touch on the fire button",
+         [fire](bool down) {
+             if (down)
+                 InputInjector::TouchBegan(1, fire);
+             else
+                 InputInjector::TouchEnded(1);
+         }},
+    };
+    InputInjector::GamepadConnected(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GunKit* gun = RifleInHand();
+        ASSERT_TRUE(gun);
+        gun->AmmoIn = 5;
+        Seconds(2);  // the rifle is ready
+        ASSERT_EQ(gun->state(), GunKit::kReady);
+        ac->ActionBullet(10);
+        ac->SlowmotionNow(0.5f, 10);
+        Frames(2);
+        ASSERT_TRUE(ac->cameraTemp);
+        c.press(true);
+        Frames(1);
+        EXPECT_FALSE(ac->cameraTemp) << "the press ends the film";
+        EXPECT_FALSE(ac->slowMotionInForce());
+        Seconds(1);  // held
+        EXPECT_EQ(gun->AmmoIn, 5) << "the skipping press fired";
+        c.press(false);
+        Frames(2);
+        c.press(true);
+        Frames(2);
+        EXPECT_EQ(gun->AmmoIn, 4) << "a fresh press fires";
+        c.press(false);
+        Frames(2);
+    }
+}
 
 TEST_F(GameplayShotCameraTest, SkippingAKillShotFlightGivesBackViewInterfaceAndNormalSpeed) {
     Load();
