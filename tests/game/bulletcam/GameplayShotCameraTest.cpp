@@ -12,10 +12,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/ActionCamera.h"
+#include "game/bulletcam/KillCamSkipKit.h"
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/GameplayTestKit.h"
 #include "game/player/PlayerView.h"
@@ -64,7 +67,70 @@ protected:
         ADD_FAILURE() << "no fire button";
         return {};
     }
+    static bool TextDrawn(std::string_view text) {
+        if (UISystem* ui = UISystem::Get())
+            for (const ScreenDrawCommand& c : ui->drawList().commands())
+                if (c.text == text) return true;
+        return false;
+    }
+    // The rifle's crosshair: a picture over the screen's centre in the immediate-mode pass.
+    static bool CrosshairDrawn() {
+        const Vector2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
+        for (const ScreenDrawCommand& c : GUI::LastFrame().commands())
+            if (c.kind == ScreenDrawKind::Texture && c.rect.Contains(centre)) return true;
+        return false;
+    }
+    // A Trex one body shot kills, and the player's view turned on it (over 30 units away).
+    Ref<DamageManagerKit> AimAtAKill(Camera*& view) {
+        DamageManagerKit* trex = nullptr;
+        for (DamageManagerKit* dm : world.FindObjectsOfType<DamageManagerKit>())
+            if (dm->CompareTag("Enemy") && dm->hp > 0) trex = dm;
+        if (!trex) return nullptr;
+        trex->hp = 10;
+        Vector3 body = trex->transform()->position();
+        for (Hit_BodyKit* zone : trex->gameObject()->GetComponentsInChildren<Hit_BodyKit>())
+            if (zone->hitPoint == "Body")
+                if (Collider* c = zone->GetComponent<Collider>()) body = c->bounds().center;
+        view = TakeOverPlayerView();
+        if (view) view->transform()->LookAt(body);
+        return trex;
+    }
 };
+
+// The first-play hint and the crosshair belong to the player's view: neither is drawn over an action-camera
+// window or a kill-shot flight, and both are back as they were once the view is.
+TEST_F(GameplayShotCameraTest, HintAndCrosshairStayOffTheShotCamerasView) {
+    Play();
+    Frames(2);
+    const char* hint = "Swipe to look around";
+    ASSERT_TRUE(TextDrawn(hint)) << "a first play shows the hint";
+    ASSERT_TRUE(CrosshairDrawn());
+
+    ActionCamera* ac = AS_SniperKit::ActionCam.get();
+    ac->ActionBullet(1);
+    Frames(2);
+    EXPECT_FALSE(TextDrawn(hint)) << "over the action camera's view";
+    EXPECT_FALSE(CrosshairDrawn()) << "over the action camera's view";
+    Frames(60);  // past its one real second
+    ASSERT_FALSE(ac->cameraTemp);
+    EXPECT_TRUE(TextDrawn(hint));
+    EXPECT_TRUE(CrosshairDrawn());
+
+    Camera* view = nullptr;
+    ASSERT_TRUE(AimAtAKill(view));
+    GunKit* gun = view->GetComponentInChildren<GunKit>();
+    Seconds(1);
+    ASSERT_TRUE(TextDrawn(hint));
+    gun->Shoot();
+    Frames(10);
+    ASSERT_FALSE(game->fpsCamera->activeSelf()) << "the kill-shot camera rides the bullet";
+    EXPECT_FALSE(TextDrawn(hint)) << "over the kill-shot camera's view";
+    EXPECT_FALSE(CrosshairDrawn()) << "over the kill-shot camera's view";
+    KillCamSkipKit::Skip();
+    Frames(2);
+    ASSERT_TRUE(game->fpsCamera->activeSelf());
+    EXPECT_TRUE(TextDrawn(hint));
+}
 
 // One press, by each of the devices that can fire: while the action camera has the view it ends the film and
 // nothing more; held on, it still does not fire; the next press after it is let go fires as always.
