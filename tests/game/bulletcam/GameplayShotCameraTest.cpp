@@ -16,8 +16,10 @@
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/BallisticAim.h"
 #include "game/bulletcam/AS_SniperKit.h"
 #include "game/bulletcam/ActionCamera.h"
+#include "game/bulletcam/Environment.h"
 #include "game/bulletcam/KillCamSkipKit.h"
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/GameplayTestKit.h"
@@ -96,6 +98,80 @@ protected:
         return trex;
     }
 };
+
+// A shot at a creature is filmed on either side of the birth ray's straight 400 units. Level 1 is shot at 60
+// units, where the birth check decides the shot; levels 22 and 30 at 400-425 and 550-600, where only the
+// trajectory prediction finds the creature the dropping bullet strikes. A kill is ridden by the kill-shot
+// camera with the world frozen; a wound is filmed by the action camera's chase preset following the bullet
+// to the creature (not past it into the ground behind). Both land, once: 10 x the body zone's 2.
+TEST_F(GameplayShotCameraTest, ShotsAreFilmedOnBothSidesOfTheBirthRay) {
+    struct Case {
+        int level;
+        bool kill;
+    };
+    for (Case c :
+         {Case{1, true}, Case{1, false}, Case{22, true}, Case{22, false}, Case{30, true}, Case{30, false}}) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << (c.kill ? " kill" : " wound"));
+        Holders(ModeType::Campaign, c.level);
+        Play();
+        ActionCamera* ac = AS_SniperKit::ActionCam.get();
+        ASSERT_TRUE(ac);
+        ac->RandomIndex = false;
+        ac->PresetIndex = 0;  // the chase
+        Camera* view = TakeOverPlayerView();
+        ASSERT_TRUE(view);
+        const Vector3 eye = view->transform()->position();
+        // The farthest creature's body zone.
+        DamageManagerKit* victim = nullptr;
+        Vector3 body;
+        for (Hit_BodyKit* zone : world.FindObjectsOfType<Hit_BodyKit>()) {
+            DamageManagerKit* dm = zone->damageManage.get();
+            Collider* col = zone->GetComponent<Collider>();
+            if (!dm || !col || zone->hitPoint != "Body" || !dm->CompareTag("Enemy")) continue;
+            if (victim && Vector3::Distance(eye, col->bounds().center) <= Vector3::Distance(eye, body))
+                continue;
+            victim = dm;
+            body = col->bounds().center;
+        }
+        ASSERT_TRUE(victim);
+        if (c.level > 1) ASSERT_GT(Vector3::Distance(eye, body), 400);
+        victim->hp = c.kill ? 10 : 1000;
+        Ref<DamageManagerKit> struck = victim;
+        GunKit* gun = view->GetComponentInChildren<GunKit>();
+        ASSERT_TRUE(gun);
+        gun->Offset = Vector2();
+        gun->Spread = 0;
+        Seconds(1);
+        Vector3 accel = Physics::gravity();
+        if (Environment* env = AS_SniperKit::Environment.get()) accel += env->WindSpeed;
+        const BallisticAim aim = BallisticAim::Solve(eye, body, Vector3(), 790, accel);
+        ASSERT_TRUE(aim.reachable);
+        view->transform()->LookAt(aim.aimPoint);
+        gun->Shoot();
+        Frames(3);
+        Bullet* bullet = nullptr;
+        for (Bullet* b : world.FindObjectsOfType<Bullet>()) bullet = b;
+        ASSERT_TRUE(bullet);
+        Ref<Bullet> flying = bullet;
+        if (c.kill) {
+            EXPECT_TRUE(bullet->isBulletCam()) << "the kill-shot camera rides the bullet";
+            EXPECT_FALSE(game->fpsCamera->activeSelf());
+        } else {
+            EXPECT_FALSE(bullet->isBulletCam());
+            EXPECT_TRUE(ac->cameraTemp) << "the action camera has the view";
+            EXPECT_EQ(ac->ObjectLookAt.get(), bullet->gameObject()) << "and follows the bullet";
+        }
+        for (int i = 0; i < 1000 && flying; ++i) Frames(1);
+        EXPECT_FALSE(flying);
+        if (c.kill)
+            EXPECT_TRUE(!struck || struck->hp <= 0) << "the kill landed";
+        else
+            EXPECT_EQ(struck->hp, 980) << "the wound landed, once";
+        Seconds(4);
+        EXPECT_TRUE(game->fpsCamera->activeSelf()) << "the view is back";
+        EXPECT_FALSE(ac->cameraTemp);
+    }
+}
 
 // The first-play hint and the crosshair belong to the player's view: neither is drawn over an action-camera
 // window or a kill-shot flight, and both are back as they were once the view is.
