@@ -23,6 +23,7 @@
 #include "game/bulletcam/KillCamSkipKit.h"
 #include "game/creatures/DamageManagerKit.h"
 #include "game/gameplay/GameplayTestKit.h"
+#include "game/player/FPSInputControllerKit.h"
 #include "game/player/PlayerView.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/GunHanddleKit.h"
@@ -258,6 +259,29 @@ TEST_F(GameplayShotCameraTest, ThePressThatSkipsAFilmDoesNotFire) {
         c.press(false);
         Frames(2);
     }
+
+    // The same for a kill-shot flight: the click lands the kill, and fires nothing.
+    SCOPED_TRACE("kill-shot flight, mouse");
+    InputInjector::GamepadConnected(false);
+    Frames(1);
+    Camera* view = nullptr;
+    ASSERT_TRUE(AimAtAKill(view));
+    GunKit* gun = view->GetComponentInChildren<GunKit>();
+    if (auto* input = view->GetComponentInParent<FPSInputControllerKit>()) input->setEnabled(true);
+    gun->AmmoIn = 5;
+    Seconds(2);
+    view->transform()->LookAt(view->transform()->position() + view->transform()->forward());
+    gun->Shoot();
+    Frames(3);
+    ASSERT_FALSE(game->fpsCamera->activeSelf()) << "the kill-shot camera rides";
+    const int rounds = gun->AmmoIn;
+    InputInjector::MouseButton(0, true);
+    Frames(1);
+    EXPECT_TRUE(game->fpsCamera->activeSelf()) << "the click ends the ride";
+    Seconds(1);
+    EXPECT_EQ(gun->AmmoIn, rounds) << "the skipping click fired";
+    InputInjector::MouseButton(0, false);
+    Frames(1);
 }
 
 TEST_F(GameplayShotCameraTest, SkippingAKillShotFlightGivesBackViewInterfaceAndNormalSpeed) {
