@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "game/bot/BallisticAim.h"
 #include "game/bulletcam/AS_SniperKit.h"
+#include "game/bulletcam/ActionCamera.h"
 #include "game/bulletcam/Environment.h"
 #include "game/creatures/DamageManagerKit.h"
 #include "game/player/FPSInputControllerKit.h"
@@ -236,6 +237,18 @@ void Marksman::Aim() {
         return;
     }
     if (steadyFrames_ < kSteadyFramesToFire || !gun || gun->state() != GunKit::kReady) return;
+    // While the last shot is still filmed (the action camera's view or its slow motion) a press skips the
+    // film and does not fire. Ready for the next shot, the bot taps a key that does nothing else, as a
+    // player taps the screen to be done with the film, and fires on a later frame.
+    if (const ActionCamera* film = AS_SniperKit::ActionCam.get();
+        film && (film->cameraTemp || film->slowMotionInForce())) {
+        InputInjector::KeyDown(KeyCode::B);
+        InputInjector::KeyUp(KeyCode::B);
+        skippedAt_ = Time::frameCount;
+        return;
+    }
+    // The tap is the film's until the rifle has seen the fire let go: a frame without the fire pressed.
+    if (Time::frameCount <= skippedAt_ + 1) return;
     // Ctrl fires whether or not the cursor is taken for play.
     InputInjector::KeyDown(KeyCode::LeftControl);
     fireHeld_ = true;

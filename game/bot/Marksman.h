@@ -94,6 +94,7 @@ private:
     Ref<DamageManagerKit> strikeMark_;
     std::string struck_;
     bool strikeSeen_ = false, strikeDone_ = false;
+    int skippedAt_ = -10;  // the frame the bot last tapped a key to skip a shot's film
 };
 
 }  // namespace ls
