@@ -63,11 +63,11 @@ struct ColliderProxy {
     int layer = 0;
     bool trigger = false;
 
-    // WantedBody as last found: good while no body joined or left the world and the collider's chain of
+    // WantedBody as last found: good while no body joined or left above the collider and its chain of
     // parents is the same (see WorldImpl::BodyFor).
     BodyProxy* wantedBody = nullptr;
     uint64_t wantedChain = 0;
-    uint32_t wantedEpoch = 0;
+    bool wantedKnown = false;
 
     int Layer() const;
     // Which body the collider should belong to now.
@@ -235,6 +235,8 @@ private:
     void CollectCollisions();
     void Dispatch();
     void AddToWorld(ColliderProxy& p, int group, int mask);
+    // A body joined or left at `rb`: only colliders at or below it can change body.
+    void RecheckBodiesBelow(Rigidbody* rb);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -249,8 +251,8 @@ private:
     std::vector<BodyProxy*> bodiesByDepth_;
     std::vector<ColliderProxy*> triggers_;  // standalone trigger objects, for the overlap pass
     bool structureDirty_ = true;
-    bool reattachAll_ = false;
-    uint32_t bodyEpoch_ = 1;  // counts bodies joining and leaving
+    std::vector<Ref<Collider>> recheck_;  // whose body may have changed, asked at the next sync
+    std::vector<Transform*> walk_;
     bool bodyOrderDirty_ = true;
     bool triggersDirty_ = true;
 

@@ -139,6 +139,7 @@ TEST_F(RigidbodyTest, AChildColliderBelongsToTheBodyAboveItNow) {
     GameObject* b = cart("B", 30);
     GameObject* crate = Box("Crate", {0, 2, 20}, {1, 1, 1});
     crate->transform()->SetParent(a->transform());
+    GameObject* holder = GameObject::Create("Holder");
     auto owner = [&]() -> Transform* {
         RaycastHit hit;
         const Vector3 at = crate->transform()->position();
@@ -155,6 +156,14 @@ TEST_F(RigidbodyTest, AChildColliderBelongsToTheBodyAboveItNow) {
         {"moved to B", [&] { crate->transform()->SetParent(b->transform()); }, b},
         {"B's body disabled", [&] { b->GetComponent<Rigidbody>()->setEnabled(false); }, nullptr},
         {"B's body back", [&] { b->GetComponent<Rigidbody>()->setEnabled(true); }, b},
+        {"under a holder on A",
+         [&] {
+             holder->transform()->SetParent(a->transform(), false);
+             crate->transform()->SetParent(holder->transform());
+         },
+         a},
+        {"the holder given a body", [&] { holder->AddComponent<Rigidbody>()->isKinematic = true; }, holder},
+        {"the holder's body disabled", [&] { holder->GetComponent<Rigidbody>()->setEnabled(false); }, a},
         {"taken off", [&] { crate->transform()->SetParent(nullptr); }, nullptr},
         {"a body added under it", [&] { crate->AddComponent<Rigidbody>()->isKinematic = true; }, crate},
     };
