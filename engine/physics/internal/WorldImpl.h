@@ -74,6 +74,19 @@ struct ColliderProxy {
     BodyProxy* WantedBody() const;
 };
 
+// A body's compound. Without children (a body of trigger colliders only, like a bullet's) it has nothing to
+// touch or be found by, so its bounds stay at one far point: the broadphase then never moves its leaf
+// (a fast body otherwise takes its leaf out of the tree and puts it back every step) and no query near
+// the scene meets it. Its inertia is the same as before: nothing.
+class BodyCompound : public btCompoundShape {
+public:
+    BodyCompound() : btCompoundShape(false, 0) {}
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        if (getNumChildShapes() > 0) return btCompoundShape::getAabb(t, aabbMin, aabbMax);
+        aabbMin = aabbMax = btVector3(0, -1e6f, 0);
+    }
+};
+
 struct BodyProxy {
     ObjectTag tag{ObjectTag::Body};
     Rigidbody* rb = nullptr;
