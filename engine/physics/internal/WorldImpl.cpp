@@ -135,7 +135,7 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     auto b = std::make_unique<BodyProxy>();
     b->rb = rb;
     b->index = bodies_.size();
-    b->compound = std::make_unique<BodyCompound>();
+    b->compound = std::make_unique<BodyCompound>(static_cast<float>(parkedBodies_++ % 4096));
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->compound.get(), btVector3(1, 1, 1));
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserPointer(&b->tag);

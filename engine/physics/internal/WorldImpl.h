@@ -75,16 +75,19 @@ struct ColliderProxy {
 };
 
 // A body's compound. Without children (a body of trigger colliders only, like a bullet's) it has nothing to
-// touch or be found by, so its bounds stay at one far point: the broadphase then never moves its leaf
-// (a fast body otherwise takes its leaf out of the tree and puts it back every step) and no query near
-// the scene meets it. Its inertia is the same as before: nothing.
+// touch or be found by, so its bounds stay at a fixed point far below the world: the broadphase then never
+// moves its leaf (a fast body otherwise takes its leaf out of the tree and puts it back every step) and no
+// query near the scene meets it. Its inertia is the same as before: nothing.
 class BodyCompound : public btCompoundShape {
 public:
-    BodyCompound() : btCompoundShape(false, 0) {}
+    explicit BodyCompound(float parkedX) : btCompoundShape(false, 0), parked_(parkedX, -1e6f, 0) {}
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
         if (getNumChildShapes() > 0) return btCompoundShape::getAabb(t, aabbMin, aabbMax);
-        aabbMin = aabbMax = btVector3(0, -1e6f, 0);
+        aabbMin = aabbMax = parked_;
     }
+
+private:
+    btVector3 parked_;  // apart from the other parked bodies', so the tree keeps them balanced
 };
 
 struct BodyProxy {
@@ -266,6 +269,7 @@ private:
     bool structureDirty_ = true;
     std::vector<Ref<Collider>> recheck_;  // whose body may have changed, asked at the next sync
     std::vector<Transform*> walk_;
+    uint32_t parkedBodies_ = 0;  // bodies made, for their parked places
     bool bodyOrderDirty_ = true;
     bool triggersDirty_ = true;
 
