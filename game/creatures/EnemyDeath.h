@@ -4,7 +4,8 @@
 
 namespace ls {
 
-// A dead body that sinks into the ground, about one unit per second, after `fallAfterSec`.
+// A dead body that sinks into the ground, about one unit per second, after `fallAfterSec`; from then
+// its rigid bodies (its own and its ragdoll parts') are kinematic, and it is removed once it has sunk.
 class EnemyDeath : public Behaviour {
 public:
     float fallAfterSec = 4;
