@@ -39,6 +39,17 @@ private:
     FrameProfile& profile_;
     Clock::time_point mark_;
 };
+
+// Blocks of 64 KiB and more get pages of their own, handed back to the system when freed. glibc's
+// default raises that threshold to the largest such block freed so far (a scene unload frees many),
+// after which big blocks are carved from the heap among small ones, and each restarted play left
+// megabytes of it resident that the next play only partly reused.
+void ConfigureHeapOnce() {
+#ifdef __GLIBC__
+    static const bool configured = mallopt(M_MMAP_THRESHOLD, 64 * 1024) == 1;
+    (void)configured;
+#endif
+}
 }  // namespace
 
 const char* FrameProfile::PhaseName(int phase) {
@@ -58,6 +69,7 @@ World::World(const WorldOptions& options)
     : options_(options), sceneSettings_(std::make_unique<Json>(Json::object())) {
     assert(!current_ && "one World at a time");
     current_ = this;
+    ConfigureHeapOnce();
     RoutineScheduler::current = nullptr;
     Time::Reset();
     RunWorldResets();
