@@ -504,11 +504,18 @@ def spawner_object(name, id_, placer, points, kinds, flee, wind, follow_player, 
     spawner = {"type": "SharkSpawner", "enemyPrefabs": [f"templates/{k}.json" for k in kinds],
                "enemyPositions": refs, "followPlayer": follow_player}
     if flee:
-        children.append({"name": "Flee Point", "id": f"{point_id}Flee", "position": placer.point(*flee)})
+        # Runners stand within 3 units of the flee point; there they leave the ground, so the points they
+        # were made on take new creatures (the spawner never makes two on a point while the first lives).
+        # On the layer no ray sees, so shots and sight lines pass through.
+        escape = [{"type": "BoxCollider", "isTrigger": True, "size": [ESCAPE_SIZE] * 3},
+                  {"type": "EnemyFled", "destroyOtherObject": True, "gameOver": False}]
+        children.append({"name": "Flee Point", "id": f"{point_id}Flee", "layer": 2,
+                         "position": placer.point(*flee), "components": escape})
         spawner["fleePoint"] = ref(f"{point_id}Flee")
     return {"name": name, "id": id_, "active": False, "components": [spawner], "children": children}
 
 
+ESCAPE_SIZE = 14.0  # the escape zone's side at a herd's flee point
 AROUND = 130.0  # beside the stand, as far as this, the ground is the field's all round
 
 

@@ -192,9 +192,12 @@ OUTRO = """
 ## Hunter
 
 The player stands at the African vantage. The herd spawner makes triceratops, stegosaurs and raptors at
-eight spawn points from 160 to 440 units; stegosaurs run to the flee point at about 620 units once they
-notice the player. The objectives (how many of each kind) follow the fixed table of the objectives
-manager, kinds in the order triceratops, stegosaurus, raptor.
+eight spawn points from 160 to 440 units, one every 4 seconds while a point is free; stegosaurs run to
+the flee point at about 620 units once they notice the player. When every point holds an animal, the
+longest-standing one the objective does not need moves on to the flee point and gives up its point. An
+escape zone at the flee point takes the animals that reach it off the ground; the hunt goes on. The
+objectives (how many of each kind) follow the fixed table of the objectives manager, kinds in the order
+triceratops, stegosaurus, raptor.
 
 ## Survival
 

@@ -141,6 +141,7 @@ void InputSystem::IgnoreWhatIsHeld() {
     for (int t = 0; t < 2; ++t)
         triggerIgnored_[t] =
             gamepad_.axis(t == 0 ? GamepadAxis::LeftTrigger : GamepadAxis::RightTrigger) >= kTriggerPressed;
+    for (int a = 0; a < kStickAxes; ++a) stickIgnored_[a] = DeadZone(gamepad_.axes[a]) != 0;
     ignoredFingerCount_ = 0;
     for (int i = 0; i < touchCount_; ++i) ignoredFingers_[ignoredFingerCount_++] = touches_[i].t.fingerId;
     touchCount_ = 0;
@@ -317,6 +318,16 @@ void InputSystem::FinishFrame() {
         s.up = (!held && was) || blip;
     }
 
+    // What the pad shows the game: a stick or trigger held through a hold reads at rest until let go.
+    seen_ = gamepad_;
+    for (int a = 0; a < kStickAxes; ++a) {
+        if (stickIgnored_[a] && DeadZone(gamepad_.axes[a]) == 0) stickIgnored_[a] = false;
+        if (stickIgnored_[a]) seen_.axes[a] = 0;
+    }
+    for (int t = 0; t < 2; ++t)
+        if (triggerIgnored_[t])
+            seen_.axes[static_cast<int>(t == 0 ? GamepadAxis::LeftTrigger : GamepadAxis::RightTrigger)] = 0;
+
     const float dt = Time::unscaledDeltaTime;
     const KeyCode neg[2][2] = {{KeyCode::A, KeyCode::LeftArrow}, {KeyCode::S, KeyCode::DownArrow}};
     const KeyCode pos[2][2] = {{KeyCode::D, KeyCode::RightArrow}, {KeyCode::W, KeyCode::UpArrow}};
@@ -332,14 +343,14 @@ void InputSystem::FinishFrame() {
             v = Mathf::MoveTowards(v, 0.0f, kAxisGravity * dt);
         }
         eased_[a] = v;
-        const float pad = gamepad_.connected ? DeadZone(gamepad_.axis(stick[a])) : 0.0f;
+        const float pad = seen_.connected ? DeadZone(seen_.axis(stick[a])) : 0.0f;
         axis_[a] = Strongest(v, pad);
         axisRaw_[a] = Strongest(raw, pad);
     }
     const float lookX =
-        gamepad_.connected ? DeadZone(gamepad_.axis(GamepadAxis::RightX)) * kStickLookRate * dt : 0.0f;
+        seen_.connected ? DeadZone(seen_.axis(GamepadAxis::RightX)) * kStickLookRate * dt : 0.0f;
     const float lookY =
-        gamepad_.connected ? DeadZone(gamepad_.axis(GamepadAxis::RightY)) * kStickLookRate * dt : 0.0f;
+        seen_.connected ? DeadZone(seen_.axis(GamepadAxis::RightY)) * kStickLookRate * dt : 0.0f;
     axis_[kMouseX] = axisRaw_[kMouseX] = Strongest(mouseDelta_.x * kMouseSensitivity, lookX);
     axis_[kMouseY] = axisRaw_[kMouseY] = Strongest(mouseDelta_.y * kMouseSensitivity, lookY);
     axis_[kScroll] = axisRaw_[kScroll] = scroll_.y * kMouseSensitivity;

@@ -57,7 +57,8 @@ public:
     bool ButtonUp(int index) const { return buttons_[index].up; }
     int touchCount() const { return touchCount_; }
     const Touch& touch(int i) const { return touches_[i].t; }
-    const GamepadState& gamepad() const { return gamepad_; }
+    // The pad as the game sees it this frame (sticks and triggers held through a hold read at rest).
+    const GamepadState& gamepad() const { return seen_; }
     void ResetAxes();
 
 private:
@@ -97,6 +98,7 @@ private:
     bool anyDown_ = false;
     Vector2 mousePosition_, mouseDelta_, scroll_;
     GamepadState gamepad_;
+    GamepadState seen_;
 
     std::array<TouchSlot, kMaxTouches> touches_{};
     int touchCount_ = 0;
@@ -112,7 +114,9 @@ private:
     bool injectedHeld_[kButtonCount] = {};
     bool injectedDown_[kButtonCount] = {};
     bool injectedIgnored_[kButtonCount] = {};
-    bool triggerIgnored_[2] = {};  // left and right trigger
+    bool triggerIgnored_[2] = {};         // left and right trigger
+    static constexpr int kStickAxes = 4;  // LeftX, LeftY, RightX, RightY: the first axes
+    bool stickIgnored_[kStickAxes] = {};
     std::array<int, kMaxTouches> ignoredFingers_{};
     int ignoredFingerCount_ = 0;
 };

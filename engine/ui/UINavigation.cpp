@@ -1,4 +1,5 @@
-// The keyboard and game-pad half of the UI system: focus, moving it, submitting and cancelling.
+// The keyboard and game-pad half of the UI system: focus, moving it (arrows, d-pad, left stick),
+// submitting and cancelling.
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +21,15 @@ constexpr int kPadUp = 11, kPadDown = 12, kPadLeft = 13, kPadRight = 14;
 
 bool Pressed(KeyCode key, int padButton) {
     return Input::GetKeyDown(key) || Input::GetKeyDown(GamepadButtonKey(padButton));
+}
+
+// A left-stick axis as a d-pad: a push past half way is one step, and it steps again only once it has come
+// back towards the middle (or over to the other side). `held` is the side it is pushed to, -1, 0 or 1.
+int StickStep(float v, int& held) {
+    constexpr float kPush = 0.5f, kLetGo = 0.3f;
+    if (held != 0 && v * static_cast<float>(held) > kLetGo) return 0;
+    held = v > kPush ? 1 : v < -kPush ? -1 : 0;
+    return held;
 }
 
 bool OnNavigationCanvas(const Selectable* s) {
@@ -125,8 +135,14 @@ Selectable* UISystem::TopmostCancel() const {
 }
 
 void UISystem::Navigate() {
-    const bool up = Pressed(KeyCode::UpArrow, kPadUp), down = Pressed(KeyCode::DownArrow, kPadDown);
-    const bool left = Pressed(KeyCode::LeftArrow, kPadLeft), right = Pressed(KeyCode::RightArrow, kPadRight);
+    const GamepadState& pad = Input::gamepad();
+    const int stickX = StickStep(pad.connected ? pad.axis(GamepadAxis::LeftX) : 0.0f, stickHeldX_);
+    const int stickY =
+        StickStep(pad.connected ? pad.axis(GamepadAxis::LeftY) : 0.0f, stickHeldY_);  // up is +
+    const bool up = Pressed(KeyCode::UpArrow, kPadUp) || stickY > 0;
+    const bool down = Pressed(KeyCode::DownArrow, kPadDown) || stickY < 0;
+    const bool left = Pressed(KeyCode::LeftArrow, kPadLeft) || stickX < 0;
+    const bool right = Pressed(KeyCode::RightArrow, kPadRight) || stickX > 0;
     const bool tab = Input::GetKeyDown(KeyCode::Tab);
     // Alt+Enter belongs to the window (full screen), not to the focused control.
     const bool alt = Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt);

@@ -138,6 +138,7 @@ private:
     Ref<Selectable> focus_;
     Ref<Selectable> covered_;  // the focus a dialog took over, given back when it closes
     bool focusShown_ = false;
+    int stickHeldX_ = 0, stickHeldY_ = 0;  // the side the left stick is pushed to, for one step per push
     std::vector<Reachable> reachable_;
 };
 

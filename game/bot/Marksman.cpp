@@ -10,6 +10,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/bot/BallisticAim.h"
 #include "game/bulletcam/AS_SniperKit.h"
@@ -20,6 +21,7 @@
 #include "game/weapons/Bullet.h"
 #include "game/weapons/BulletMath.h"
 #include "game/weapons/GunKit.h"
+#include "game/weapons/Hit_BodyKit.h"
 
 namespace ls {
 
@@ -64,10 +66,11 @@ Vector3 Wind() {
 }
 }  // namespace
 
-void Marksman::Engage(DamageManagerKit* life, Collider* zone, const std::string& zoneName) {
+void Marksman::Engage(DamageManagerKit* life, Collider* zone, const std::string& zoneName, Vector3 offset) {
     life_ = lastMark_ = life;
     zone_ = zone;
     zoneName_ = zoneName;
+    zoneOffset_ = offset;
     seen_ = tracked_ = false;
     velocity_ = Vector3();
     steadyFrames_ = 0;
@@ -146,7 +149,7 @@ void Marksman::SetStick(float x, float y) {
 
 Vector3 Marksman::AimPoint(Vector3& targetPoint) {
     Collider* zone = zone_.get();
-    targetPoint = zone ? zone->bounds().center : life_->transform()->position();
+    targetPoint = zone ? zone->bounds().center + zoneOffset_ : life_->transform()->position();
     if (seen_ && Time::deltaTime > 0)
         velocity_ = velocity_ * 0.7f + (targetPoint - last_) * (0.3f / Time::deltaTime);
     last_ = targetPoint;
@@ -245,14 +248,29 @@ void Marksman::Aim() {
     firedStraight_ = straight_;
     shot_ = Shot();
     shot_.distance = dist;
-    shot_.zone = zoneName_;
+    shot_.zone = shot_.aimed = zoneName_;
     shot_.target = life_;
+    strikeBullet_ = nullptr;
+    strikeMark_ = life_;
+    struck_.clear();
+    strikeSeen_ = strikeDone_ = false;
+    // The birth ray decides a straight shot along the view the moment it leaves: where the view meets the
+    // mark.
+    if (straight_) {
+        RaycastHit hit;
+        if (Physics::Raycast(eye, cam->transform()->forward(), hit, Bullet::kBirthRayLength) && hit.collider)
+            if (auto* z = hit.collider->GetComponent<Hit_BodyKit>();
+                z && hit.collider->GetComponentInParent<DamageManagerKit>() == life_.get())
+                struck_ = z->hitPoint;
+        strikeDone_ = !struck_.empty();
+    }
     state_ = State::Flying;
     phaseStart_ = Time::time;
 }
 
 // The shot's result, once the rifle is back in the player's view and the creature has taken it.
 void Marksman::Judge() {
+    FollowStrike();
     Watch();
     const float elapsed = Time::time - phaseStart_;
     const bool back = eye_ && eye_.get() == Camera::main();
@@ -266,6 +284,7 @@ void Marksman::Judge() {
     if (!dead && !(back && ready && arrived && elapsed > kShotSettle) && elapsed < kShotTimeout) return;
     if (!dead && !back && elapsed < kShotTimeout) return;
     shot_.result = dead ? "kill" : (life->hp < hpBefore_ ? "hit" : "miss");
+    if (shot_.result != std::string("miss") && !struck_.empty()) shot_.zone = struck_;
     shotReady_ = true;
     state_ = State::Idle;
     steadyFrames_ = 0;
@@ -310,6 +329,39 @@ void Marksman::Watch() {
     if (stepAlong <= 1e-3f || reached < 0.5f * range) return;
     const Vector3 passed = trail_[1] + step * ((range - reached) / stepAlong);
     correction_ = correction_ - (passed - firedAt_) / range;
+}
+
+void Marksman::FollowStrike() {
+    if (strikeDone_) return;
+    Bullet* b = strikeBullet_.get();
+    if (!b) {
+        if (strikeSeen_) {  // gone: it struck where it was last seen heading
+            strikeDone_ = true;
+            return;
+        }
+        for (Bullet* c : World::Get().FindObjectsOfType<Bullet>())
+            if (!c->isDestroyed() && Vector3::Distance(c->transform()->position(), firedFrom_) < 50)
+                strikeBullet_ = b = c;
+        if (!b) return;
+        strikeSeen_ = true;
+    }
+    if (b->isDestroyed()) {
+        strikeDone_ = true;
+        return;
+    }
+    DamageManagerKit* mark = strikeMark_.get();
+    if (!mark) return;
+    Rigidbody* body = b->GetComponent<Rigidbody>();
+    const Vector3 v = body ? body->velocity : Vector3();
+    const float speed = v.magnitude();
+    if (speed <= 0) return;
+    // A flight strikes within its next steps.
+    const float reach = speed * std::max(Time::deltaTime, Time::fixedDeltaTime) * 1.5f;
+    RaycastHit hit;
+    if (Physics::Raycast(b->transform()->position(), v / speed, hit, reach) && hit.collider)
+        if (auto* z = hit.collider->GetComponent<Hit_BodyKit>();
+            z && hit.collider->GetComponentInParent<DamageManagerKit>() == mark)
+            struck_ = z->hitPoint;
 }
 
 }  // namespace ls

@@ -21,14 +21,16 @@ public:
     enum class State { Idle, Aiming, Flying };
     struct Shot {
         float distance = 0;
-        std::string zone;
+        std::string zone;   // struck, as the impact showed; the zone aimed at when none was seen struck
+        std::string aimed;  // the zone aimed at
         const char* result = "miss";  // "kill", "hit" or "miss"
         bool filmed = false;          // the view left the player's camera during the flight
         Ref<DamageManagerKit> target;
     };
 
-    // Starts aiming at `zone` of `life` (its position when there is no zone).
-    void Engage(DamageManagerKit* life, Collider* zone, const std::string& zoneName);
+    // Starts aiming at `zone` of `life` (its position when there is no zone), `offset` from the zone's centre
+    // (a point of it the eye sees).
+    void Engage(DamageManagerKit* life, Collider* zone, const std::string& zoneName, Vector3 offset = {});
     // Gives up the mark and lets go of the keys it holds.
     void Stand();
     State Step();
@@ -50,12 +52,15 @@ private:
     void Judge();
     // Follows the shot's bullet (its tracer, as a player watches it) and learns from where it passed.
     void Watch();
+    // Notes the zone of the mark the bullet's next stretch enters first, as a player sees where it struck.
+    void FollowStrike();
 
     State state_ = State::Idle;
     Ref<Camera> eye_;
     Ref<DamageManagerKit> life_;
     Ref<Collider> zone_;
     std::string zoneName_;
+    Vector3 zoneOffset_;
     Vector3 last_, velocity_;
     bool seen_ = false;
     // The wanted view of the last frame, to lead a mark that moves across it.
@@ -83,6 +88,12 @@ private:
     int closerFrame_ = 0;
     bool unreachable_ = false;
     Ref<DamageManagerKit> lastMark_;
+    // The flight FollowStrike watches, the mark it was fired at, and the zone it was last seen about to
+    // enter.
+    Ref<Bullet> strikeBullet_;
+    Ref<DamageManagerKit> strikeMark_;
+    std::string struck_;
+    bool strikeSeen_ = false, strikeDone_ = false;
 };
 
 }  // namespace ls

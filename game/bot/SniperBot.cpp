@@ -197,35 +197,55 @@ bool SniperBot::PickTarget() {
     DamageManagerKit* mark = nullptr;
     Collider* markZone = nullptr;
     std::string markZoneName;
+    Vector3 markOffset;
     for (DamageManagerKit* life : World::Get().FindObjectsOfType<DamageManagerKit>()) {
         if (life->hp <= 0 || life->gameObject()->tag() != "Enemy" || !Wanted(*life)) continue;
         if (life == skipped_.get() && Time::time < skippedUntil_) continue;
-        // The head kills at once; after two head shots that missed this creature, the largest zone.
+        // The head kills at once; after two head shots that missed this creature, the zone that hurts most.
         const bool headFirst = !(life == headMissed_.get() && headMisses_ >= 2);
         Collider* zone = nullptr;
         std::string zoneName = "Body";
         float size = -1;
         // Zones the view sees come first: a body behind a boulder is not a mark while the head shows.
-        auto inSight = [&eye, life](Collider* c) {
-            const Vector3 to = c->bounds().center - eye;
-            const float d = to.magnitude();
-            RaycastHit hit;
-            if (d <= 0 || !Physics::Raycast(eye, to / d, hit, d)) return true;
-            return hit.collider && hit.collider->GetComponentInParent<DamageManagerKit>() == life;
+        // A zone is in sight where a line from the eye meets it before anything else: its centre, else
+        // the first of the points about it (a head half behind the body's bulk shows its top). A zone
+        // wholly behind another of the same creature is not in sight: the shot would strike that one.
+        auto seenAt = [&eye](Collider* c, Vector3& offset) {
+            const Bounds b = c->bounds();
+            for (int i = 0; i < 27; ++i) {
+                const int k = (i + 13) % 27;  // the centre first
+                offset = Vector3(float(k % 3 - 1), float(k / 3 % 3 - 1), float(k / 9 - 1)) * 0.45f;
+                offset = Vector3(offset.x * b.extents.x, offset.y * b.extents.y, offset.z * b.extents.z);
+                const Vector3 to = b.center + offset - eye;
+                const float d = to.magnitude();
+                RaycastHit hit;
+                if (d <= 0 || !Physics::Raycast(eye, to / d, hit, d) || hit.collider == c) return true;
+            }
+            offset = Vector3();
+            return false;
         };
         const auto zones = life->gameObject()->GetComponentsInChildren<Hit_BodyKit>();
+        std::vector<Vector3> offsets(zones.size());
+        std::vector<char> seen(zones.size(), 0);
         bool anySeen = false;
-        for (Hit_BodyKit* z : zones)
-            if (Collider* c = z->GetComponent<Collider>(); c && inSight(c)) anySeen = true;
-        for (Hit_BodyKit* z : zones) {
-            Collider* c = z->GetComponent<Collider>();
-            if (!c || (anySeen && !inSight(c))) continue;
+        for (size_t i = 0; i < zones.size(); ++i)
+            if (Collider* c = zones[i]->GetComponent<Collider>(); c && seenAt(c, offsets[i]))
+                anySeen = seen[i] = 1;
+        Vector3 zoneOffset;
+        for (size_t i = 0; i < zones.size(); ++i) {
+            Collider* c = zones[i]->GetComponent<Collider>();
+            if (!c || (anySeen && !seen[i])) continue;
+            // What a hunter learns of the game: the head kills, the body hurts more than the limbs or the
+            // hindquarters; among zones that hurt alike, the largest is the surest.
+            const bool head = zones[i]->hitPoint == "Head";
+            const float hurts = head ? (headFirst ? 1e6f : 0) : zones[i]->DamageMult * 1e3f;
             const Vector3 e = c->bounds().extents;
-            const float score = e.x * e.y * e.z + (headFirst && z->hitPoint == "Head" ? 1e6f : 0);
+            const float score = hurts + e.x * e.y * e.z;
             if (score > size) {
                 size = score;
                 zone = c;
-                zoneName = z->hitPoint;
+                zoneName = zones[i]->hitPoint;
+                zoneOffset = offsets[i];
             }
         }
         const Vector3 p = zone ? zone->bounds().center : life->transform()->position();
@@ -235,17 +255,18 @@ bool SniperBot::PickTarget() {
             mark = life;
             markZone = zone;
             markZoneName = zoneName;
+            markOffset = zoneOffset;
         }
     }
     if (!mark) return false;
-    hands_.Engage(mark, markZone, markZoneName);
+    hands_.Engage(mark, markZone, markZoneName, markOffset);
     return true;
 }
 
 void SniperBot::Report(const Marksman::Shot& shot) {
     const bool kill = std::string(shot.result) == "kill";
     // A head shot that wounds a big creature (a brachiosaurus takes three) is no reason to leave the head.
-    if (shot.zone == "Head" && std::string(shot.result) == "miss") {
+    if (shot.aimed == "Head" && std::string(shot.result) == "miss") {
         if (headMissed_.get() != shot.target.get()) headMisses_ = 0;
         headMissed_ = shot.target;
         ++headMisses_;
@@ -255,10 +276,12 @@ void SniperBot::Report(const Marksman::Shot& shot) {
         lastProgress_ = Time::time;
     }
     if (kill) ++kills_;
-    char line[160];
+    char line[200];
     std::snprintf(line, sizeof line, "shot at %.0f units, %s zone: %s", shot.distance, shot.zone.c_str(),
                   shot.result);
-    Say(line);
+    std::string said = line;
+    if (shot.zone != shot.aimed) said += " (aimed at the " + shot.aimed + ")";
+    Say(said);
 }
 
 }  // namespace ls

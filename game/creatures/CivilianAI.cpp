@@ -52,8 +52,13 @@ void CivilianAI::Update() {
 
 void CivilianAI::FixedUpdate() {
     if (!target) return;
-    if (Rigidbody* body = rb.get())
-        body->velocity = transform()->forward() * speed * 10 * Time::fixedDeltaTime;
+    if (Rigidbody* body = rb.get()) {
+        Vector3 v = transform()->forward() * speed * 10 * Time::fixedDeltaTime;
+        // A walker heading at its own height keeps the fall gravity gave it, or it would float off a slope
+        // going down; one aiming at its waypoint's height drives the whole velocity.
+        if (!useYAxis) v.y = body->velocity.y;
+        body->velocity = v;
+    }
 }
 
 void CivilianAI::Freeze() {

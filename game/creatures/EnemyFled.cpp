@@ -32,8 +32,10 @@ void EnemyFled::OnTriggerEnter(Collider* other) {
     auto* dm = other->GetComponentInParent<DamageManagerKit>();
     if (!dm) return;
     // A creature removed without a kill report could be a target that then can never be completed: it
-    // counts as escaped, which fails the play.
-    if (!gameOver && !ended) Escaped();
+    // counts as escaped, which fails the play. A Hunter herd is not made of targets: its spawner makes
+    // another on the point the fled one held, so a fled animal just leaves the ground.
+    GamePlayScene* game = GamePlayScene::instance.get();
+    if (!gameOver && !ended && !(game && game->mode() == ModeType::Hunter)) Escaped();
     Destroy(dm->gameObject());
 }
 

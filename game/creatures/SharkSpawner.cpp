@@ -9,6 +9,7 @@
 #include "game/creatures/EnemyAI.h"
 #include "game/creatures/SurvivalWave.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/gameplay/ObjectivesManager.h"
 #include "game/menus/ModesSelection.h"
 
 namespace ls {
@@ -60,9 +61,20 @@ void SharkSpawner::SpawnEnemy() {
         return;
     }
     const int t = Random::Range(0, static_cast<int>(enemyPrefabs.size()));
-    const int p = Random::Range(0, static_cast<int>(enemyPositions.size()));
+    int p = Random::Range(0, static_cast<int>(enemyPositions.size()));
     if (spawnedPositions.size() != enemyPositions.size()) spawnedPositions.resize(enemyPositions.size());
-    if (spawnedPositions[p]) return;  // its last creature still lives there
+    if (spawnedPositions[p]) {  // its last creature still lives there
+        if (!InMode(ModeType::Hunter)) return;
+        // A Hunter herd takes a free point instead; with none, it moves on to make one.
+        std::vector<int> free;
+        for (size_t i = 0; i < spawnedPositions.size(); ++i)
+            if (!spawnedPositions[i]) free.push_back(static_cast<int>(i));
+        if (free.empty()) {
+            MoveHerdOn();
+            return;
+        }
+        p = free[Random::Range(0, static_cast<int>(free.size()))];
+    }
     GameObject* prefab = enemyPrefabs[t].get();
     Transform* point = enemyPositions[p].get();
     if (!prefab || !point) return;
@@ -76,6 +88,8 @@ void SharkSpawner::SpawnEnemy() {
     GameObject* creature = Instantiate(prefab, point->position(), prefab->transform()->rotation());
     creature->setName(WithoutClone(creature->name()));
     spawnedPositions[p] = creature;
+    if (madeAt_.size() != spawnedPositions.size()) madeAt_.resize(spawnedPositions.size());
+    madeAt_[p] = ++made_;
     if (InMode(ModeType::Hunter))
         if (auto* ai = creature->GetComponent<EnemyAI>(); ai && ai->redArrow) ai->redArrow->SetActive(false);
     SetUp(creature);
@@ -84,6 +98,39 @@ void SharkSpawner::SpawnEnemy() {
             ++game->survivalMode.enemyGenerate;
             if (WaveDone()) autoSpawner = false;
         }
+}
+
+// A Hunter herd whose every point holds a creature never changes again, and an objective that needs
+// another kind could then never be met: the longest-standing animal the objective does not need moves
+// on to the flee point (whose escape zone takes it off the ground), giving up its point as it goes, so
+// the next attempt makes a new animal there. One at a time: the others stay.
+void SharkSpawner::MoveHerdOn() {
+    Transform* flee = fleePoint.get();
+    if (!flee) return;
+    const ObjectivesManager* objectives = ObjectivesManager::instance.get();
+    auto needed = [objectives](const std::string& kind) {
+        if (objectives)
+            for (const TargetsInLane& t : objectives->targetsInLine)
+                if (t.amount > 0 && t.targetName == kind) return true;
+        return false;
+    };
+    auto madeAt = [this](size_t i) { return i < madeAt_.size() ? madeAt_[i] : 0; };
+    int oldest = -1;
+    for (size_t i = 0; i < spawnedPositions.size(); ++i) {
+        GameObject* c = spawnedPositions[i].get();
+        if (!c) return;
+        auto* ai = c->GetComponent<EnemyAI>();
+        if (!ai || (ai->runner && ai->fleePoint.get() == flee) || needed(c->name())) continue;
+        if (oldest < 0 || madeAt(i) < madeAt(oldest)) oldest = static_cast<int>(i);
+    }
+    if (oldest < 0) return;
+    GameObject* leaving = spawnedPositions[oldest].get();
+    auto* ai = leaving->GetComponent<EnemyAI>();
+    ai->attacker = false;
+    ai->runner = true;
+    ai->fleePoint = flee;
+    ai->SetTarget(flee->gameObject());
+    spawnedPositions[oldest] = nullptr;
 }
 
 void SharkSpawner::SetUp(GameObject* creature) {

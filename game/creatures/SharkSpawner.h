@@ -60,7 +60,10 @@ public:
 private:
     void SetUp(GameObject* creature);
     bool WaveDone() const;
+    void MoveHerdOn();
     bool warnedTemplate_ = false;
+    std::vector<long> madeAt_;  // when each point's creature was made, in creatures made so far
+    long made_ = 0;
 };
 
 // A copy's name without the "(Clone)" the engine appends, which campaign and objective matching must not see.

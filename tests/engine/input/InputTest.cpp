@@ -409,3 +409,41 @@ TEST_F(InputTest, InputPressedUnderAHoldIsIgnoredUntilLetGo) {
         probe->onUpdate = nullptr;
     }
 }
+
+// A stick or trigger held through a hold (a full-screen ad) reads at rest until it is let go, so the view
+// does not swing round the moment the ad closes; a new push after that counts.
+TEST_F(InputTest, SticksAndTriggersHeldThroughAHoldReadAtRestUntilLetGo) {
+    struct Case {
+        const char* what;
+        GamepadAxis axis;
+        std::function<float()> read;  // what the game reads
+        float rest;                   // let go: the axes have a dead zone, the raw pad state none
+    };
+    const Case cases[] = {
+        {"right stick (look)", GamepadAxis::RightX, [] { return Input::GetAxis("Mouse X"); }, 0.05f},
+        {"left stick (move)", GamepadAxis::LeftY, [] { return Input::GetAxisRaw("Vertical"); }, 0.05f},
+        {"pad state", GamepadAxis::RightY, [] { return Input::gamepad().axis(GamepadAxis::RightY); }, 0},
+        {"trigger", GamepadAxis::RightTrigger,
+         [] { return Input::gamepad().axis(GamepadAxis::RightTrigger); }, 0},
+    };
+    InputInjector::GamepadConnected(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> moved;
+        probe->onUpdate = [&] { moved.push_back(c.read() != 0); };
+        world.SetHeld(true);
+        InputInjector::GamepadAxisValue(c.axis, 1);
+        world.Frame();
+        world.SetHeld(false);
+        world.Frame();                                    // still held
+        world.Frame();                                    // pushed all the while
+        InputInjector::GamepadAxisValue(c.axis, c.rest);  // let go
+        world.Frame();
+        InputInjector::GamepadAxisValue(c.axis, 1);  // a new push
+        world.Frame();
+        InputInjector::GamepadAxisValue(c.axis, 0);
+        world.Frame();
+        EXPECT_EQ(moved, (std::vector<bool>{false, false, true, false}));
+        probe->onUpdate = nullptr;
+    }
+}

@@ -68,7 +68,7 @@ protected:
     int leftClicks = 0, rightClicks = 0, wideClicks = 0, backClicks = 0, yesClicks = 0, noClicks = 0;
 };
 
-TEST_F(NavigationTest, KeysAndThePadMoveTheFocusToTheNeighbourInTheirDirection) {
+TEST_F(NavigationTest, KeysThePadAndItsLeftStickMoveTheFocusToTheNeighbourInTheirDirection) {
     EXPECT_EQ(Focused(), "<none>") << "no focus shows before the first key";
     EXPECT_EQ(OutlineSides(), 0);
     struct Step {
@@ -85,14 +85,28 @@ TEST_F(NavigationTest, KeysAndThePadMoveTheFocusToTheNeighbourInTheirDirection) 
         {KeyCode::DownArrow, 12, "Back"},   {KeyCode::UpArrow, 11, "Left"},
         {KeyCode::UpArrow, 11, "Left"},
     };
-    for (bool pad : {false, true}) {
+    // The left stick pushed the same way, past half way and back, one step per push.
+    auto stick = [this](int padButton) {
+        const bool sideways = padButton == 13 || padButton == 14;
+        const float v = padButton == 11 || padButton == 14 ? 0.8f : -0.8f;  // up is + on the stick
+        const GamepadAxis axis = sideways ? GamepadAxis::LeftX : GamepadAxis::LeftY;
+        InputInjector::GamepadAxisValue(axis, v);
+        world.Frame();
+        world.Frame();  // held: no second step
+        InputInjector::GamepadAxisValue(axis, 0.1f);
+        world.Frame();
+    };
+    InputInjector::GamepadConnected(true);
+    for (const char* device : {"key", "d-pad", "stick"}) {
         UISystem::Get()->SetFocus(nullptr);
         for (const Step& s : steps) {
-            if (pad)
+            if (device[0] == 'k')
+                Tap(s.key);
+            else if (device[0] == 'd')
                 Pad(s.pad);
             else
-                Tap(s.key);
-            EXPECT_EQ(Focused(), s.to) << (pad ? "pad " : "key ") << s.pad;
+                stick(s.pad);
+            EXPECT_EQ(Focused(), s.to) << device << " " << s.pad;
         }
     }
     EXPECT_EQ(OutlineSides(), 4) << "the focused control is outlined";

@@ -2,7 +2,11 @@
 // walkers and the walker generator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/creatures/AITestKit.h"
 #include "game/creatures/CivilianAI.h"
 #include "game/creatures/CivilianControllerKit.h"
@@ -62,6 +66,39 @@ TEST_F(CivilianTest, ThreeWaypointsLoopOrEndStill) {
             EXPECT_LT(ai->GetComponent<Rigidbody>()->velocity.magnitude(), 0.05f);
             EXPECT_LT(Vector3::Distance(ai->transform()->position(), {0, 0, 10}), 1.5f);
         }
+        Destroy(ai->gameObject());
+        Frames(1);
+    }
+}
+
+// A walker drives itself across the ground, not through the air: on a 15-degree slope it keeps to the
+// ground going down (driving the whole velocity held it at its height, floating ever higher above the
+// falling ground) and going up.
+TEST_F(CivilianTest, WalkersKeepToTheGroundOnASlope) {
+    // The slope's top face rises along +x: y = x tan 15 + 0.5 / cos 15 = 0.26795 x + 0.51764.
+    GameObject* slope = GameObject::Create("Slope");
+    slope->setTag("scene");
+    slope->transform()->setRotation(Quaternion::Euler(0, 0, 15));
+    slope->AddComponent<BoxCollider>()->size = {80, 1, 20};
+    auto ground = [](float x) { return 0.26795f * x + 0.51764f; };
+    struct Case {
+        const char* name;
+        float from, to;
+    };
+    for (const Case& c : {Case{"down", 30, 6}, Case{"up", 6, 30}}) {
+        SCOPED_TRACE(c.name);
+        CivilianAI* ai = Villager(Path({{c.to, ground(c.to), 0}}), false);
+        ai->transform()->setPosition({c.from, ground(c.from) + 0.05f, 0});
+        Frames(1);  // its start takes the first waypoint
+        float worst = 0;
+        for (int f = 0; f < 50 * 8 && ai->target; ++f) {
+            Frames(1);
+            const Vector3 p = ai->transform()->position();
+            if (std::fabs(p.x - c.from) > 2) worst = std::max(worst, std::fabs(p.y - ground(p.x)));
+        }
+        EXPECT_LT(Vector3::Distance(ai->transform()->position(), {c.to, ground(c.to), 0}), 1.5f)
+            << "it reached the far point";
+        EXPECT_LT(worst, 0.3f) << "its feet left the ground";
         Destroy(ai->gameObject());
         Frames(1);
     }

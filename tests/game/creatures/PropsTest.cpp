@@ -17,6 +17,7 @@
 #include "game/creatures/TriggerEvent.h"
 #include "game/creatures/levelfailedKit.h"
 #include "game/gameplay/GameComplete.h"
+#include "game/menus/ModesSelection.h"
 #include "game/state/GlobalKit.h"
 #include "support/ResultHandOver.h"
 
@@ -82,7 +83,7 @@ TEST_F(PropsTest, EscapeZoneCountsEachCreatureOnceAndTheThirdEndsThePlay) {
     EXPECT_FALSE(zoneObj);
 }
 
-TEST_F(PropsTest, EscapeZoneWithoutGameOverCountsOnAndARemovedCreatureCountsAsEscaped) {
+TEST_F(PropsTest, EscapeZoneWithoutGameOverCountsOnAndARemovedCreatureCountsAsEscapedOutsideHunter) {
     auto* counter = Zone<EnemyFled>({0, 0, 0});
     counter->failCount = 1;
     counter->gameOver = false;
@@ -103,6 +104,17 @@ TEST_F(PropsTest, EscapeZoneWithoutGameOverCountsOnAndARemovedCreatureCountsAsEs
     EXPECT_FALSE(runaway) << "the whole creature, not one zone collider";
     EXPECT_EQ(game->gameovers, 1) << "a target removed unreported fails the play as escaped";
     EXPECT_EQ(game->failMessage, "Target Escaped");
+
+    // A Hunter herd's spawner makes another on the point a fled animal held: it leaves, the play goes on.
+    auto* modes = GameObject::Create("Modes")->AddComponent<ModesSelection>();
+    ModesSelection::instance = modes;
+    modes->modeType = ModeType::Hunter;
+    Ref<GameObject> herd = ThreeZoneCreature("Stegosaurus", "Enemy", {70, 0, 0})->gameObject();
+    Frames(1);
+    Walk(herd.get(), {50, 0, 0});
+    EXPECT_FALSE(herd);
+    EXPECT_EQ(game->gameovers, 1);
+    ModesSelection::instance.reset();
 }
 
 TEST_F(PropsTest, BrakeTakesTheVehicleDownByTenEveryHalfSecondAndNeverBelowZero) {

@@ -11,6 +11,7 @@
 #include "game/creatures/SharkSpawner.h"
 #include "game/creatures/SpawnerKit.h"
 #include "game/creatures/SurvivalWave.h"
+#include "game/gameplay/ObjectivesManager.h"
 #include "game/menus/ModesSelection.h"
 
 using namespace ls;
@@ -143,6 +144,48 @@ TEST_F(SpawnerTest, DifficultyThreeStrengthensAttackersAndRunnersAndHarmlessMode
         Destroy(s->gameObject());
         Frames(1);
     }
+}
+
+// A Hunter attempt on a held point takes a free one; with every point held by animals the objective
+// does not need, the ground would never change: each attempt sends the longest-standing such animal to
+// the flee point, one at a time, and its point takes a new animal.
+TEST_F(SpawnerTest, HunterHerdTakesAFreePointElseTheOldestUnneededAnimalMovesOn) {
+    modes->modeType = ModeType::Hunter;
+    Player({0, 0, 0});
+    GameObject* flee = GameObject::Create("Flee");
+    GameObject* holder = GameObject::Create("Objectives");
+    holder->SetActive(false);  // set by hand below, not by its start
+    auto* objectives = holder->AddComponent<ObjectivesManager>();
+    ObjectivesManager::instance = objectives;
+    objectives->targetsInLine = {{"Raptor", 1}, {"Triceratops", 0}};
+    SharkSpawner* s = Spawner({Template("templates/Raptor.json")}, 2);
+    s->fleePoint = flee->transform();
+    s->autoSpawner = false;
+    Frames(1);
+    s->SpawnEnemy();
+    ASSERT_EQ(Spawned().size(), 1u);
+    Ref<GameObject> first = Spawned()[0];
+    s->SpawnEnemy();
+    ASSERT_EQ(Spawned().size(), 2u) << "whichever point was drawn";
+    GameObject* second = Spawned()[0] == first.get() ? Spawned()[1] : Spawned()[0];
+    Frames(1);
+    auto runs = [&](GameObject* go) {
+        auto* ai = go->GetComponent<EnemyAI>();
+        return ai->runner && !ai->attacker && ai->fleePoint.get() == flee->transform();
+    };
+    s->SpawnEnemy();
+    EXPECT_FALSE(runs(first.get()) || runs(second)) << "the objective needs raptors";
+    objectives->targetsInLine[0].amount = 0;
+    s->SpawnEnemy();
+    EXPECT_TRUE(runs(first.get()));
+    EXPECT_FALSE(runs(second)) << "one at a time";
+    s->SpawnEnemy();
+    ASSERT_EQ(Spawned().size(), 3u) << "the point the leaving one gave up takes a new animal";
+    EXPECT_FALSE(runs(second));
+    s->SpawnEnemy();
+    EXPECT_TRUE(runs(second)) << "the older of the two on the points";
+    EXPECT_EQ(Spawned().size(), 3u) << "they leave by the escape zone, not by the spawner";
+    ObjectivesManager::instance.reset();
 }
 
 TEST_F(SpawnerTest, FrequencyDropsByOneDownToTwo) {
