@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
+#include "game/bot/AdWatcher.h"
 #include "game/bot/MenuPilot.h"
 #include "game/bot/SniperBot.h"
 #include "game/gameplay/GamePlayScene.h"
@@ -111,6 +112,7 @@ public:
             pressed_.clear();
         }
         if (pilot_.Step()) return true;
+        if (ads_.Step()) return true;
         if (scene == "GameplayScene") return Play();
         bot_.reset();
         if (scene == "Mainmenu") return Press("PLAY");
@@ -247,6 +249,7 @@ private:
 
     const Options& opt_;
     MenuPilot pilot_;
+    AdWatcher ads_;
     std::unique_ptr<SniperBot> bot_;
     Ref<GamePlayScene> played_;
     std::string scene_, pressed_, why_;

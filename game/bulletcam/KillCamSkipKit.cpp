@@ -12,8 +12,8 @@ namespace ls {
 
 namespace {
 bool SkipPressed() {
-    // Keys, mouse buttons and pad buttons all count as keys going down.
-    if (Input::anyKeyDown()) return true;
+    // Keys, mouse buttons and pad buttons all count as keys going down; the pad's fire trigger is an axis.
+    if (Input::anyKeyDown() || Input::GetButtonDown("Fire1")) return true;
     for (int i = 0; i < Input::touchCount(); ++i)
         if (Input::GetTouch(i).phase == TouchPhase::Began) return true;
     return false;
@@ -27,11 +27,36 @@ bool Paused() {
     GamePlayScene* scene = GamePlayScene::instance.get();
     return scene && scene->IsPause;
 }
+
+bool KillShotInFlight() {
+    for (Bullet* b : FindObjectsOfType<Bullet>())
+        if (b->isBulletCam()) return true;
+    return false;
+}
 }  // namespace
+
+void KillCamSkipKit::Awake() {
+    instance_ = this;
+    pressEaten_ = false;
+}
+
+void KillCamSkipKit::OnDestroy() {
+    if (instance_.get() == this) pressEaten_ = false;
+}
 
 void KillCamSkipKit::Update() {
     // A key under the pause menu belongs to the menu.
-    if (!Paused() && SkipPressed()) Skip();
+    if (!Paused() && SkipPressed() && Skip()) pressEaten_ = true;
+}
+
+bool KillCamSkipKit::HoldsFire(bool fireHeld) {
+    KillCamSkipKit* kit = instance_.get();
+    if (!kit || !kit->isActiveAndEnabled()) return pressEaten_ = false;
+    // The kit has not run yet this frame: the press it is about to take for a skip is already eaten.
+    if (!pressEaten_ && fireHeld && !Paused() && SkipPressed())
+        pressEaten_ = Filming(AS_SniperKit::ActionCam.get()) || KillShotInFlight();
+    if (pressEaten_ && !fireHeld) pressEaten_ = false;
+    return pressEaten_;
 }
 
 bool KillCamSkipKit::Skip() {

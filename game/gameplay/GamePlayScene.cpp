@@ -315,7 +315,7 @@ void GamePlayScene::StartLevel() {
     ShowCrosshair(true);
     EnableUI();
     After(1, &GamePlayScene::EnableScopeOnStart);
-    if (PlayerPrefs::GetInt("firstPlay") == 0) Show(uiContainer.swipePanel, true);
+    if (PlayerPrefs::GetInt("firstPlay") == 0) ShowHint(uiContainer.swipePanel, true);
 }
 
 // The input controller hands the rounds to the rifle; without one the play has the rifle's own.
@@ -344,36 +344,56 @@ void GamePlayScene::EnableUI() {
     for (GameObject* panel : {cfPanel.get(), trackPad.get(), mainCanvas.get()})
         if (panel) panel->SetActive(true);
     if (player) ShowCrosshair(true);
+    hintsHeld_ = false;
+    for (const Ref<GameObject>& hint : heldHints_) Show(hint, true);
+    heldHints_.clear();
 }
 
 void GamePlayScene::DisableUI() {
     for (GameObject* panel : {cfPanel.get(), trackPad.get(), mainCanvas.get()})
         if (panel) panel->SetActive(false);
     if (player) ShowCrosshair(false);
+    if (hintsHeld_) return;
+    hintsHeld_ = true;
+    for (const Ref<GameObject>* hint :
+         {&uiContainer.swipePanel, &uiContainer.sliderPanel, &uiContainer.shootPanel})
+        if (*hint && (*hint)->activeSelf()) {
+            heldHints_.push_back(*hint);
+            Show(*hint, false);
+        }
+}
+
+void GamePlayScene::ShowHint(const Ref<GameObject>& hint, bool on) {
+    if (!hintsHeld_) {
+        Show(hint, on);
+        return;
+    }
+    std::erase_if(heldHints_, [&](const Ref<GameObject>& h) { return h.get() == hint.get(); });
+    if (on && hint) heldHints_.push_back(hint);
 }
 
 void GamePlayScene::ShowSliderPanel() {
     if (PlayerPrefs::GetInt("firstPlay") != 0) return;
     StartCoroutine([](GamePlayScene* self) -> Routine {
         co_await WaitForSeconds(3);
-        Show(self->uiContainer.swipePanel, false);
-        Show(self->uiContainer.sliderPanel, true);
+        self->ShowHint(self->uiContainer.swipePanel, false);
+        self->ShowHint(self->uiContainer.sliderPanel, true);
     }(this));
 }
 
 void GamePlayScene::ShowShootPanel() {
     if (PlayerPrefs::GetInt("firstPlay") != 0) return;
     PlayerPrefs::SetInt("firstPlay", 1);
-    Show(uiContainer.sliderPanel, false);
+    ShowHint(uiContainer.sliderPanel, false);
     StartCoroutine([](GamePlayScene* self) -> Routine {
         co_await WaitForSeconds(1);
         if (FPSInputControllerKit* input = FPSInputControllerKit::instance.get()) {
             if (Slider* slider = input->slid.get()) slider->setValue(0);
             input->DisableZoom();
         }
-        Show(self->uiContainer.shootPanel, true);
+        self->ShowHint(self->uiContainer.shootPanel, true);
         co_await WaitForSeconds(3);
-        Show(self->uiContainer.shootPanel, false);
+        self->ShowHint(self->uiContainer.shootPanel, false);
     }(this));
 }
 

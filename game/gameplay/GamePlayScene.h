@@ -223,6 +223,12 @@ private:
     int civilianListener_ = 0;
     Ref<GameObject> rifle_;
     int debriefGeneration_ = 0;
+
+    // The first-play hints belong to the player's view: while the interface is down (a shot camera has the
+    // view) they are hidden, and the hints that should show then come back with it.
+    void ShowHint(const Ref<GameObject>& hint, bool on);
+    bool hintsHeld_ = false;
+    std::vector<Ref<GameObject>> heldHints_;
 };
 
 }  // namespace ls

@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/OnScreenLookPad.h"
 #include "engine/ui/UISystem.h"
+#include "game/bulletcam/KillCamSkipKit.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/player/CharacterMotorKit.h"
 #include "game/player/FPSControllerKit.h"
@@ -201,7 +202,10 @@ void FPSInputControllerKit::Fire() {
     const bool fire = CnInputManager::GetVirtualButton("Fire1") || (Input::GetButton("Fire1") && !mouse) ||
                       (locked && !lockClick_ && mouse) || Input::GetKeyDown(KeyCode::LeftControl) ||
                       PadTrigger(GamepadAxis::RightTrigger);
-    if (!fire) return;
+    // A press that ends a shot's film is the film's, held or not.
+    const bool held = CnInputManager::GetVirtualButton("Fire1") || Input::GetButton("Fire1") ||
+                      Input::GetKey(KeyCode::LeftControl);
+    if (KillCamSkipKit::HoldsFire(held) || !fire) return;
     GamePlayScene* game = GamePlayScene::instance.get();
     if (game) game->firstfiredone();
     if (GunHanddleKit* h = gunHanddleKit.get()) h->Shoot();

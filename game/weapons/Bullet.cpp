@@ -87,6 +87,12 @@ void Bullet::Start() {
         else
             FirstDetectTarget();
     }
+    if (bulletCam) {
+        // The prediction found a kill past the birth ray's reach: it is ridden like a nearer one.
+        if (Rigidbody* rb = rigidBodyComp.get())
+            rb->velocity = BulletMath::LaunchVelocity(initialVelocity, Time::deltaTime, bulletSpeed);
+        return;
+    }
     if (initialVelocity.sqrMagnitude() > 0) t->setForward(initialVelocity.normalized());
     DestroyAfter::Schedule(gameObject(), LifeTime);
 }
@@ -188,7 +194,10 @@ bool Bullet::hitedCheck(Collider* ob) {
 }
 
 bool Bullet::RayShoot(bool first) {
-    float length = std::max(first ? FirstRaylength : runningmMagnitude, kMinCastLength);
+    // The birth cast ends in the zone the birth check struck: the bullet stops there, not in what lies
+    // behind.
+    const float birthLength = birthStruck_ ? std::min(FirstRaylength, birthReach_) : FirstRaylength;
+    float length = std::max(first ? birthLength : runningmMagnitude, kMinCastLength);
     Vector3 dir = initialDirection;
     Vector3 origin = initialPosition;
     if (!first) {
@@ -296,17 +305,47 @@ void Bullet::DetectTarget() {
     const int damage = DirectHitDamage(Damage, zone->DamageMult);
     const Vector3 struck = hit.transform ? hit.transform->position() : col->transform()->position();
     const float dist = Vector3::Distance(t->position(), struck);
-    const KillCamMode mode = KillCamPrefs::Mode();
-    const bool film =
-        mode == KillCamMode::Always || (mode == KillCamMode::LongShots && dist > kKillShotRange);
-    if (damage - manager->hp < 0) {
-        manager->Shot(zone->hitPoint, zone->bonusPoint);
-        ApplyDirectHit(zone, col->gameObject());
-    } else if (film) {
+    if (damage - manager->hp >= 0 && RidesKillShot(dist)) {
         StartKillShot(hit, zone, dist);
-    } else {
-        ApplyDirectHit(zone, col->gameObject());
+        return;
     }
+    if (damage - manager->hp < 0) manager->Shot(zone->hitPoint, zone->bonusPoint);
+    // Struck here and now: the bullet goes no farther than this zone, and wounds no other.
+    birthStruck_ = zoneStruck_ = true;
+    birthReach_ = hit.distance;
+    ApplyDirectHit(zone, col->gameObject());
+}
+
+bool Bullet::RidesKillShot(float dist) {
+    const KillCamMode mode = KillCamPrefs::Mode();
+    return mode == KillCamMode::Always || (mode == KillCamMode::LongShots && dist > kKillShotRange);
+}
+
+// The prediction meets a creature's zone the birth ray could not (the bullet drops below the straight ray
+// past its reach): a kill there, on a path nothing stops the bullet on first, is ridden by the kill-shot
+// camera as the birth check would.
+bool Bullet::PredictedKillShot(const RaycastHit& hit) {
+    Collider* col = hit.collider;
+    if (!cam || birthStruck_ || predictionBlocked_ || !col || !col->CompareTag("Enemy")) return false;
+    auto* zone = col->GetComponent<Hit_BodyKit>();
+    DamageManagerKit* manager = zone ? zone->damageManage.get() : nullptr;
+    if (!manager || manager->hp <= 0 || DirectHitDamage(Damage, zone->DamageMult) - manager->hp < 0)
+        return false;
+    const Vector3 struck = hit.transform ? hit.transform->position() : col->transform()->position();
+    const float dist = Vector3::Distance(initialPosition, struck);
+    if (!RidesKillShot(dist)) return false;
+    RaycastHit along = hit;
+    along.distance = Vector3::Distance(initialPosition, hit.point);
+    StartKillShot(along, zone, dist);
+    return true;
+}
+
+// What a flight cast would take as a hit and, with it, end the bullet's flight.
+bool Bullet::StopsBullet(const RaycastHit& h) const {
+    Collider* col = h.collider;
+    if (!col || col->gameObject() == gameObject()) return false;
+    if (((ignoreWalkThru >> col->gameObject()->layer()) & 1) == 0) return false;
+    return tagCheck(col->tag());
 }
 
 void Bullet::ApplyDirectHit(Hit_BodyKit* zone, GameObject* struck) {
@@ -425,8 +464,6 @@ void Bullet::SkipKillShot() {
 }
 
 bool Bullet::Films(BulletHiter* receiver) const {
-    if (KillCamPrefs::FilmNonKillingShots()) return true;
-    // Only a hit that will kill: a zone whose creature has no more health than this bullet deals.
     DamageManagerKit* manager = nullptr;
     float mult = 1;
     if (auto* body = dynamic_cast<Hit_BodyKit*>(receiver)) {
@@ -439,7 +476,12 @@ bool Bullet::Films(BulletHiter* receiver) const {
         manager = box->damageManage.get();
         mult = box->DamageMult;
     }
-    return manager && manager->hp > 0 && ZoneHitDamage(mult, Damage) >= manager->hp;
+    // A creature already dead leaves nothing to film; one the birth check struck, only the flight to it.
+    if (manager && manager->hp <= 0) return false;
+    if (KillCamPrefs::FilmNonKillingShots()) return true;
+    if (birthStruck_) return false;
+    // Only a hit that will kill: a zone whose creature has no more health than this bullet deals.
+    return manager && ZoneHitDamage(mult, Damage) >= manager->hp;
 }
 
 void Bullet::OnDestroy() {
@@ -515,9 +557,14 @@ bool Bullet::SegmentMeetsReceiver(const Vector3& from, const Vector3& to) {
     const float length = Vector3::Distance(from, to);
     if (length <= 0) return false;
     Physics::RaycastAll(from, (to - from) / length, hits_, length + kPredictionOverlap);
-    for (const RaycastHit& h : hits_)
-        if (h.collider)
-            if (BulletHiter* r = h.collider->GetComponent<BulletHiter>(); r && r->HasAction) return true;
+    bool stops = false;
+    for (const RaycastHit& h : hits_) {
+        if (!h.collider) continue;
+        if (BulletHiter* r = h.collider->GetComponent<BulletHiter>(); r && r->HasAction) return true;
+        stops = stops || StopsBullet(h);
+    }
+    // The one-unit steps resolve which comes first where a segment holds both.
+    if (stops) predictionBlocked_ = true;
     return false;
 }
 
@@ -535,7 +582,10 @@ bool Bullet::RayPrediction(Vector3 lastpos, Vector3 currentpos, Vector3, float) 
         nearest = &h;
         receiver = r;
     }
+    for (const RaycastHit& h : hits_)
+        if ((!nearest || h.distance < nearest->distance) && StopsBullet(h)) predictionBlocked_ = true;
     if (!receiver) return false;
+    if (PredictedKillShot(*nearest)) return true;
     const Vector3 point = nearest->point;
     targetLocked = receiver->gameObject();
     targetLockedOffset = point - receiver->transform()->position();

@@ -150,6 +150,10 @@ private:
     bool Films(BulletHiter* receiver) const;
     // Whether a straight prediction segment crosses a receiver the camera may film.
     bool SegmentMeetsReceiver(const Vector3& from, const Vector3& to);
+    // Whether the player's choice lets the kill-shot camera ride a kill `dist` units away.
+    static bool RidesKillShot(float dist);
+    bool PredictedKillShot(const RaycastHit& hit);
+    bool StopsBullet(const RaycastHit& h) const;
 
     float bulletSpeed = 1;
     bool hited = false;
@@ -174,6 +178,11 @@ private:
     bool targetdetected = false;
     bool impacted_ = false;
     bool zoneStruck_ = false;
+    // The birth check struck a zone (and applied the hit) this far along the first direction.
+    bool birthStruck_ = false;
+    float birthReach_ = 0;
+    // The predicted path meets something that ends the flight (before the receiver it reports, if any).
+    bool predictionBlocked_ = false;
 
     // The zone the birth ray decided a kill shot on, and the point on it the slowed bullet flies to.
     Ref<Collider> killZone_;

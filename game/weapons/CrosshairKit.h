@@ -6,7 +6,8 @@
 
 namespace ls {
 
-// A plain crosshair at the screen's centre, for scenes without a scope.
+// A plain crosshair at the screen's centre, for scenes without a scope; not drawn while a shot camera has
+// the view.
 class CrosshairKit : public Behaviour {
 public:
     std::shared_ptr<Texture2D> CrosshairImg;

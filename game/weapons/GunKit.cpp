@@ -16,6 +16,7 @@
 #include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/bulletcam/BulletCam.h"
 #include "game/player/CharacterMotorKit.h"
 #include "game/player/FPSControllerKit.h"
 #include "game/player/FPSInputControllerKit.h"
@@ -68,7 +69,8 @@ void GunKit::FixedUpdate() {
 
 void GunKit::OnGUI() {
     Camera* c = NormalCamera.get();
-    if (!Active || !c || !c->enabled() || Zooming || !CrosshairImg || !showCrosshair) return;
+    if (!Active || !c || !c->enabled() || Zooming || !CrosshairImg || !showCrosshair || ShotCameraHasView())
+        return;
     const float w = static_cast<float>(CrosshairImg->width());
     const float h = static_cast<float>(CrosshairImg->height());
     GUI::color = Color(1, 1, 1, 0.8f);

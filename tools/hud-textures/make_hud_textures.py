@@ -89,14 +89,18 @@ def scope(size=512):
     return size, size, px
 
 
-def disc(fill_alpha, ring_alpha, size=128):
+def disc(fill_alpha, ring_alpha, size=128, fill=255):
+    """A disc of grey `fill` inside a white ring; a dark fill keeps a white label readable on bright ground."""
+
     def px(x, y):
         c = size / 2
         d = math.hypot(x - c, y - c)
         r = size / 2 - 2
-        inside = cover(d - r)
-        ring = cover(abs(d - (r - 2)) - 2)
-        return (255, 255, 255, 255 * max(inside * fill_alpha, ring * ring_alpha))
+        under = cover(d - r) * fill_alpha
+        over = cover(abs(d - (r - 2)) - 2) * ring_alpha
+        a = over + under * (1 - over)  # the white ring over the fill
+        grey = (255 * over + fill * under * (1 - over)) / a if a > 0 else fill
+        return (grey, grey, grey, 255 * a)
 
     return size, size, px
 
@@ -107,7 +111,7 @@ def main():
         "crosshair.png": crosshair((255, 255, 255)),
         "crosshair_aiming.png": crosshair((255, 60, 40)),
         "scope_overlay.png": scope(),
-        "control_pad.png": disc(0.16, 0.5),
+        "control_pad.png": disc(0.38, 0.6, fill=20),
         "control_knob.png": disc(0.45, 0.8, 64),
     }
     for name, (w, h, px) in pictures.items():

@@ -10,6 +10,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
+#include "game/bot/BallisticAim.h"
 #include "game/bulletcam/APP_BulletFollowPreset.h"
 #include "game/bulletcam/KillCamSkipKit.h"
 #include "game/weapons/BulletTestKit.h"
@@ -104,6 +105,38 @@ TEST_F(ShotFilmingTest, KillShotCameraKeepsItsBulletInViewAndEndsOutsideTheVicti
     EXPECT_TRUE(view->activeSelf());
     EXPECT_TRUE(InterfaceShown());
     (void)victim;
+}
+
+// Killing shots at 500 units, past the birth ray: the trajectory prediction finds the zone the dropping
+// bullet strikes, and the kill-shot camera rides the bullet there with the creatures frozen. Behind a wall
+// at 480 (plain ground-tagged scenery, no receiver) the same shot stops in the wall: nothing is ridden and
+// the creature is unhurt.
+TEST_F(ShotFilmingTest, KillFoundByThePredictionIsRiddenOnAClearPathOnly) {
+    for (bool wall : {false, true}) {
+        SCOPED_TRACE(wall ? "behind a wall" : "in the open");
+        const float x = wall ? 60.0f : 0.0f;
+        Ref<DamageManagerKit> victim = Creature({x, 1, 500}, 10).manager;
+        if (wall) {
+            GameObject* w = GameObject::Create("Wall");
+            w->setTag("scene");
+            w->transform()->setPosition({x, 1, 480});
+            w->AddComponent<BoxCollider>()->size = {6, 8, 1};
+        }
+        Frames(1);
+        const Vector3 from(x, 1, 0);
+        const BallisticAim aim = BallisticAim::Solve(from, {x, 1, 500}, {}, 790, Physics::gravity());
+        ASSERT_TRUE(aim.reachable);
+        ASSERT_GT(aim.aimPoint.y, 2) << "aimed over the zone: the straight ray would miss it";
+        Ref<Bullet> b = FireTemplate(from, (aim.aimPoint - from).normalized());
+        Frames(1);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->isBulletCam(), !wall);
+        EXPECT_EQ(view->activeSelf(), wall);
+        ASSERT_TRUE(RunUntilGone(b, 12));
+        EXPECT_EQ(!victim || victim->hp <= 0, !wall);
+        Frames(110);  // the kill-shot camera's 2 seconds after the impact
+        EXPECT_TRUE(view->activeSelf());
+    }
 }
 
 // The view is taken in a frame without a physics step (the game is paused): the camera already faces
