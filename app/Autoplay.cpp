@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -37,6 +38,54 @@ long ResidentKiB() {
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
+}
+
+// The slowest frames of a run (scene loads apart), each with what the engine says it spent where.
+class SlowFrames {
+public:
+    void Offer(int frame, float ms, float cpuMs, const FrameProfile& profile, const std::string& scene) {
+        if (kept_.size() == kKept && ms <= kept_.back().ms) return;
+        Entry e{frame, Time::time, ms, cpuMs, profile, scene};
+        kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), e,
+                                      [](const Entry& a, const Entry& b) { return a.ms > b.ms; }),
+                     std::move(e));
+        if (kept_.size() > kKept) kept_.pop_back();
+    }
+    void Print() const {
+        for (const Entry& e : kept_) {
+            std::string parts;
+            char buf[96];
+            for (int p = 0; p < FrameProfile::kPhases; ++p) {
+                if (e.profile.micros[p] < 50) continue;
+                std::snprintf(buf, sizeof buf, ", %s %.2f", FrameProfile::PhaseName(p),
+                              e.profile.micros[p] / 1000);
+                parts += buf;
+            }
+            std::printf(
+                "autoplay: slow frame %d (%.1f s, %s): %.2f ms (%.2f ms of CPU)%s; %d physics steps, %d "
+                "starts, %d copies, %d destroyed\n",
+                e.frame, e.time, e.scene.c_str(), e.ms, e.cpuMs, parts.c_str(), e.profile.physicsSteps,
+                e.profile.starts, e.profile.copies, e.profile.destroyed);
+        }
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    struct Entry {
+        int frame;
+        float time, ms, cpuMs;
+        FrameProfile profile;
+        std::string scene;
+    };
+    std::vector<Entry> kept_;
+};
+
+// CPU time of the calling thread, in milliseconds: a frame whose wall time is far above it was
+// preempted by the machine rather than slow of itself.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 void Say(const std::string& line) {
@@ -214,8 +263,10 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
                 std::string& why) {
     Autoplay play(opt);
     const auto wall = std::chrono::steady_clock::now();
-    std::vector<float> frameMs;
+    std::vector<float> frameMs, frameCpuMs;
+    SlowFrames slow;
     frameMs.reserve(opt.frames > 0 ? static_cast<size_t>(opt.frames) : 1u << 16);
+    frameCpuMs.reserve(frameMs.capacity());
     long memoryStart = 0;
     int loads = 0, loadedAt = 0;
     float longestLoad = 0;
@@ -225,11 +276,13 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
     for (; going && (opt.frames < 0 || framesRan < opt.frames) && !world.quitRequested; ++framesRan) {
         if (recorder) dt = recorder->BeforeFrame(dt);
         const auto before = std::chrono::steady_clock::now();
+        const double cpuBefore = ThreadCpuMs();
         const GamePlayScene* game = GamePlayScene::instance.get();
         const std::string scene = world.activeSceneName();
         world.Frame(dt);
         const float ms =
             std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - before).count();
+        const auto cpuMs = static_cast<float>(ThreadCpuMs() - cpuBefore);
         // A frame that loads a scene and the first ones after it (which start its objects and bake its
         // navigation) are a loading screen's, counted apart.
         if (scene != world.activeSceneName() || game != GamePlayScene::instance.get()) {
@@ -240,6 +293,8 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
             longestLoad = std::max(longestLoad, ms);
         } else {
             frameMs.push_back(ms);
+            frameCpuMs.push_back(cpuMs);
+            slow.Offer(framesRan, ms, cpuMs, world.lastFrame(), world.activeSceneName());
         }
         // Memory is first read once the first play is up: what the menus and the play's scene take.
         if (!memoryStart && GamePlayScene::instance && framesRan - loadedAt == kLoadFrames)
@@ -254,16 +309,21 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
     std::printf("autoplay: %s; %d shots, %d hits, %d kills, %d won, %.1f s of game time, %.1f s real time\n",
                 play.won() ? "won" : "not won", shots, hits, kills, play.levelsWon, Time::time, seconds);
     std::sort(frameMs.begin(), frameMs.end());
-    auto at = [&frameMs](double q) {
-        return frameMs.empty()
-                   ? 0.0f
-                   : frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * frameMs.size()))];
+    std::sort(frameCpuMs.begin(), frameCpuMs.end());
+    auto at = [](const std::vector<float>& sorted, double q) {
+        return sorted.empty() ? 0.0f
+                              : sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
     };
     std::printf(
         "autoplay: frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms; resident memory %ld KiB when "
         "the first play is up, %ld KiB at the end; %d scene loads (longest %.0f ms); %d restarts\n",
-        at(0.5), at(0.99), frameMs.empty() ? 0.0f : frameMs.back(), memoryStart, ResidentKiB(), loads,
-        longestLoad, play.restarts);
+        at(frameMs, 0.5), at(frameMs, 0.99), frameMs.empty() ? 0.0f : frameMs.back(), memoryStart,
+        ResidentKiB(), loads, longestLoad, play.restarts);
+    // The same frames by the CPU time the game's thread spent in them: the wall time less the time the
+    // machine gave to others.
+    std::printf("autoplay: frame CPU time p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", at(frameCpuMs, 0.5),
+                at(frameCpuMs, 0.99), frameCpuMs.empty() ? 0.0f : frameCpuMs.back());
+    slow.Print();
     if (play.won()) return 0;
     why = "autoplay: " +
           (play.why().empty() ? std::string("the run ended before the play was won") : play.why());
