@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "engine/core/Time.h"
@@ -263,10 +264,8 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
                 std::string& why) {
     Autoplay play(opt);
     const auto wall = std::chrono::steady_clock::now();
-    std::vector<float> frameMs, frameCpuMs;
+    FrameTimes frameMs, frameCpuMs;
     SlowFrames slow;
-    frameMs.reserve(opt.frames > 0 ? static_cast<size_t>(opt.frames) : 1u << 16);
-    frameCpuMs.reserve(frameMs.capacity());
     long memoryStart = 0;
     int loads = 0, loadedAt = 0;
     float longestLoad = 0;
@@ -292,8 +291,8 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
         if (framesRan - loadedAt < kLoadFrames) {
             longestLoad = std::max(longestLoad, ms);
         } else {
-            frameMs.push_back(ms);
-            frameCpuMs.push_back(cpuMs);
+            frameMs.Add(ms);
+            frameCpuMs.Add(cpuMs);
             slow.Offer(framesRan, ms, cpuMs, world.lastFrame(), world.activeSceneName());
         }
         // Memory is first read once the first play is up: what the menus and the play's scene take.
@@ -308,21 +307,15 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
     play.Tally(shots, hits, kills);
     std::printf("autoplay: %s; %d shots, %d hits, %d kills, %d won, %.1f s of game time, %.1f s real time\n",
                 play.won() ? "won" : "not won", shots, hits, kills, play.levelsWon, Time::time, seconds);
-    std::sort(frameMs.begin(), frameMs.end());
-    std::sort(frameCpuMs.begin(), frameCpuMs.end());
-    auto at = [](const std::vector<float>& sorted, double q) {
-        return sorted.empty() ? 0.0f
-                              : sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
-    };
     std::printf(
         "autoplay: frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms; resident memory %ld KiB when "
         "the first play is up, %ld KiB at the end; %d scene loads (longest %.0f ms); %d restarts\n",
-        at(frameMs, 0.5), at(frameMs, 0.99), frameMs.empty() ? 0.0f : frameMs.back(), memoryStart,
-        ResidentKiB(), loads, longestLoad, play.restarts);
+        frameMs.At(0.5), frameMs.At(0.99), frameMs.max(), memoryStart, ResidentKiB(), loads, longestLoad,
+        play.restarts);
     // The same frames by the CPU time the game's thread spent in them: the wall time less the time the
     // machine gave to others.
-    std::printf("autoplay: frame CPU time p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", at(frameCpuMs, 0.5),
-                at(frameCpuMs, 0.99), frameCpuMs.empty() ? 0.0f : frameCpuMs.back());
+    std::printf("autoplay: frame CPU time p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", frameCpuMs.At(0.5),
+                frameCpuMs.At(0.99), frameCpuMs.max());
     slow.Print();
     if (play.won()) return 0;
     why = "autoplay: " +
