@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "engine/core/Time.h"
@@ -37,6 +39,54 @@ long ResidentKiB() {
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
+}
+
+// The slowest frames of a run (scene loads apart), each with what the engine says it spent where.
+class SlowFrames {
+public:
+    void Offer(int frame, float ms, float cpuMs, const FrameProfile& profile, const std::string& scene) {
+        if (kept_.size() == kKept && ms <= kept_.back().ms) return;
+        Entry e{frame, Time::time, ms, cpuMs, profile, scene};
+        kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), e,
+                                      [](const Entry& a, const Entry& b) { return a.ms > b.ms; }),
+                     std::move(e));
+        if (kept_.size() > kKept) kept_.pop_back();
+    }
+    void Print() const {
+        for (const Entry& e : kept_) {
+            std::string parts;
+            char buf[96];
+            for (int p = 0; p < FrameProfile::kPhases; ++p) {
+                if (e.profile.micros[p] < 50) continue;
+                std::snprintf(buf, sizeof buf, ", %s %.2f", FrameProfile::PhaseName(p),
+                              e.profile.micros[p] / 1000);
+                parts += buf;
+            }
+            std::printf(
+                "autoplay: slow frame %d (%.1f s, %s): %.2f ms (%.2f ms of CPU)%s; %d physics steps, %d "
+                "starts, %d copies, %d destroyed\n",
+                e.frame, e.time, e.scene.c_str(), e.ms, e.cpuMs, parts.c_str(), e.profile.physicsSteps,
+                e.profile.starts, e.profile.copies, e.profile.destroyed);
+        }
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    struct Entry {
+        int frame;
+        float time, ms, cpuMs;
+        FrameProfile profile;
+        std::string scene;
+    };
+    std::vector<Entry> kept_;
+};
+
+// CPU time of the calling thread, in milliseconds: a frame whose wall time is far above it was
+// preempted by the machine rather than slow of itself.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 void Say(const std::string& line) {
@@ -218,8 +268,8 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
                 std::string& why) {
     Autoplay play(opt);
     const auto wall = std::chrono::steady_clock::now();
-    std::vector<float> frameMs;
-    frameMs.reserve(opt.frames > 0 ? static_cast<size_t>(opt.frames) : 1u << 16);
+    FrameTimes frameMs, frameCpuMs;
+    SlowFrames slow;
     long memoryStart = 0;
     int loads = 0, loadedAt = 0;
     float longestLoad = 0;
@@ -229,11 +279,13 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
     for (; going && (opt.frames < 0 || framesRan < opt.frames) && !world.quitRequested; ++framesRan) {
         if (recorder) dt = recorder->BeforeFrame(dt);
         const auto before = std::chrono::steady_clock::now();
+        const double cpuBefore = ThreadCpuMs();
         const GamePlayScene* game = GamePlayScene::instance.get();
         const std::string scene = world.activeSceneName();
         world.Frame(dt);
         const float ms =
             std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - before).count();
+        const auto cpuMs = static_cast<float>(ThreadCpuMs() - cpuBefore);
         // A frame that loads a scene and the first ones after it (which start its objects and bake its
         // navigation) are a loading screen's, counted apart.
         if (scene != world.activeSceneName() || game != GamePlayScene::instance.get()) {
@@ -243,7 +295,9 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
         if (framesRan - loadedAt < kLoadFrames) {
             longestLoad = std::max(longestLoad, ms);
         } else {
-            frameMs.push_back(ms);
+            frameMs.Add(ms);
+            frameCpuMs.Add(cpuMs);
+            slow.Offer(framesRan, ms, cpuMs, world.lastFrame(), world.activeSceneName());
         }
         // Memory is first read once the first play is up: what the menus and the play's scene take.
         if (!memoryStart && GamePlayScene::instance && framesRan - loadedAt == kLoadFrames)
@@ -259,17 +313,16 @@ int RunAutoplay(World& world, const Options& opt, Window* window, PlayRecorder* 
         "autoplay: %s; %d shots, %d hits, %d kills, %d won, %d revives, %.1f s of game time, %.1f s real "
         "time\n",
         play.won() ? "won" : "not won", shots, hits, kills, play.levelsWon, revives, Time::time, seconds);
-    std::sort(frameMs.begin(), frameMs.end());
-    auto at = [&frameMs](double q) {
-        return frameMs.empty()
-                   ? 0.0f
-                   : frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * frameMs.size()))];
-    };
     std::printf(
         "autoplay: frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms; resident memory %ld KiB when "
         "the first play is up, %ld KiB at the end; %d scene loads (longest %.0f ms); %d restarts\n",
-        at(0.5), at(0.99), frameMs.empty() ? 0.0f : frameMs.back(), memoryStart, ResidentKiB(), loads,
-        longestLoad, play.restarts);
+        frameMs.At(0.5), frameMs.At(0.99), frameMs.max(), memoryStart, ResidentKiB(), loads, longestLoad,
+        play.restarts);
+    // The same frames by the CPU time the game's thread spent in them: the wall time less the time the
+    // machine gave to others.
+    std::printf("autoplay: frame CPU time p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", frameCpuMs.At(0.5),
+                frameCpuMs.At(0.99), frameCpuMs.max());
+    slow.Print();
     if (play.won()) return 0;
     why = "autoplay: " +
           (play.why().empty() ? std::string("the run ended before the play was won") : play.why());

@@ -218,6 +218,53 @@ void BM_BulletsLaunchedAndFlying100(benchmark::State& state) {
 }
 BENCHMARK(BM_BulletsLaunchedAndFlying100)->Unit(benchmark::kMicrosecond);
 
+// 100 bullets in flight as a rifle's fly: each fired nearly level across the range to either side of the
+// lane (clear of the creatures), and flying its whole flight, until it lands or has flown 1,500 units
+// (its LifeTime set to 95 steps at 790 units/s), when a new one is fired in its place: about one launch
+// a frame, each bullet living up to 95 steps. The frame begins with 100 in flight.
+constexpr int kFlightSteps = 95;
+
+void BM_BulletsRealFlight100(benchmark::State& state) {
+    World world(Options());
+    if (!LoadRange(world)) return state.SkipWithError("range scene did not load");
+    std::string err;
+    GameObject* tpl = world.LoadTemplate("templates/Bullet.json", err);
+    Transform* cam = TakeOverPlayerView()->transform();
+    std::vector<Ref<Bullet>> live(kBullets);
+    int frame = 0, shots = 0;
+    auto refill = [&] {
+        for (int i = 0; i < kBullets; ++i) {
+            // The first hundred leave one slot at a time over a flight's length, so lives stay staggered.
+            if (live[i] || frame < i * kFlightSteps / kBullets) continue;
+            const float side = (shots % 2) ? 1.0f : -1.0f;
+            const float yaw = side * (60 + 60.0f * static_cast<float>(shots * 37 % 100) / 100);
+            const float pitch =
+                -1.5f + 2.0f * static_cast<float>(shots * 13 % 10) / 10;  // 1.5° up to 0.5° down
+            GameObject* b = Instantiate(tpl, cam->position(), Quaternion::Euler(pitch, yaw, 0));
+            Bullet* bullet = b->GetComponent<Bullet>();
+            bullet->LifeTime = kFlightSteps * 0.02f;
+            live[i] = bullet;
+            ++shots;
+        }
+    };
+    for (; frame < 3 * kFlightSteps; ++frame) {
+        refill();
+        world.Frame();
+    }
+    const int before = shots;
+    for (auto _ : state) {
+        refill();
+        world.Frame();
+        ++frame;
+    }
+    state.counters["launches_per_frame"] =
+        static_cast<double>(shots - before) / static_cast<double>(state.iterations());
+    state.counters["per_bullet_step_us"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBullets,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BulletsRealFlight100)->Unit(benchmark::kMicrosecond);
+
 // From the trigger pull at the head of the creature 300 units away to its death: the birth ray, the
 // slowed kill-shot flight that homes through wind and gravity, the impact, the ragdoll.
 void BM_ShotToDeath300(benchmark::State& state) {

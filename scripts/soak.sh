@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Soak: the bot plays Survival headless for MINUTES of game time (at 60 frames a second), restarting a lost
 # play as a player would, and the game prints its resident memory when the first play is up and at the end
-# and the frame-time percentiles (p50, p99, max; the frames that load a scene are counted apart). The script
+# and the frame-time percentiles (p50, p99, max; the frames that load a scene are counted apart), the same
+# by the game thread's CPU time, and the slowest frames with what the engine says ran in them. The script
 # also samples the resident memory every second: the first waves fill the pools, ragdolls and caches a play
 # keeps, so growth is judged from the end of the first tenth of the run (the warm-up) to the end.
 #   scripts/soak.sh MINUTES

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -21,12 +22,54 @@ World* World::current_ = nullptr;
 
 namespace {
 constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2, kGuiList = 3;
+
+// Times the frame's phases one after the other: each lap ends the phase running and starts the next.
+class PhaseClock {
+public:
+    explicit PhaseClock(FrameProfile& p) : profile_(p), mark_(Clock::now()) {}
+    void Lap(FrameProfile::Phase phase) {
+        const Clock::time_point now = Clock::now();
+        profile_.micros[phase] += std::chrono::duration<float, std::micro>(now - mark_).count();
+        mark_ = now;
+    }
+    void Restart() { mark_ = Clock::now(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    FrameProfile& profile_;
+    Clock::time_point mark_;
+};
+
+// Blocks of 64 KiB and more get pages of their own, handed back to the system when freed. glibc's
+// default raises that threshold to the largest such block freed so far (a scene unload frees many),
+// after which big blocks are carved from the heap among small ones, and each restarted play left
+// megabytes of it resident that the next play only partly reused.
+void ConfigureHeapOnce() {
+#ifdef __GLIBC__
+    static const bool configured = mallopt(M_MMAP_THRESHOLD, 64 * 1024) == 1;
+    (void)configured;
+#endif
+}
+}  // namespace
+
+const char* FrameProfile::PhaseName(int phase) {
+    static const char* const names[kPhases] = {"queue",  "starts",       "fixed-update", "physics",
+                                               "update", "after-update", "late-update",  "render",
+                                               "gui",    "end",          "scene-load"};
+    return phase >= 0 && phase < kPhases ? names[phase] : "?";
+}
+
+float FrameProfile::TotalMicros() const {
+    float sum = 0;
+    for (float m : micros) sum += m;
+    return sum;
 }
 
 World::World(const WorldOptions& options)
     : options_(options), sceneSettings_(std::make_unique<Json>(Json::object())) {
     assert(!current_ && "one World at a time");
     current_ = this;
+    ConfigureHeapOnce();
     RoutineScheduler::current = nullptr;
     Time::Reset();
     RunWorldResets();
@@ -235,6 +278,7 @@ GameObject* World::CopyObject(const GameObject* original, Transform* parent, con
         Debug::LogError("The Object you want to instantiate is null.");
         return nullptr;
     }
+    ++profile_.copies;
     // Woken at the end of the batch, with the copy's pose and name in place.
     BeginBatch();
     GameObject* root = ObjectTree(*this).Copy(*original, parent ? parent->gameObject() : nullptr);
@@ -314,6 +358,7 @@ void World::ProcessDestroys() {
     for (const DestroyEntry& e : due) {
         Object* o = Object::Resolve(e.slot, e.gen);
         if (!o) continue;
+        ++profile_.destroyed;
         if (auto* go = dynamic_cast<GameObject*>(o)) {
             DestroyTree(go);
         } else if (auto* c = dynamic_cast<Component*>(o)) {
@@ -378,7 +423,10 @@ void World::RunStarts() {
         b->started_ = true;
         b->startQueued_ = false;
         b->runnable_ = true;
-        if (b->type_->Has(Hook::Start)) b->Start();
+        if (b->type_->Has(Hook::Start)) {
+            ++profile_.starts;
+            b->Start();
+        }
     }
     for (Behaviour* b : waiting) b->startQueued_ = false;
     startQueue_.clear();
@@ -416,13 +464,18 @@ void World::RunPhysicsSteps() {
         accumulator_ -= fdt;
         fixedTime_ += fdt;
         ++steps;
+        ++profile_.physicsSteps;
         Time::state_.inFixedTimeStep = true;
         Time::state_.deltaTime = fdt;
         Time::state_.fixedTime = static_cast<float>(fixedTime_);
         Time::state_.fixedUnscaledDeltaTime = Time::timeScale > 0 ? fdt / Time::timeScale : fdt;
+        PhaseClock clock(profile_);
         Dispatch<Hook::FixedUpdate>();
+        clock.Lap(FrameProfile::FixedUpdate);
         for (auto& [o, s] : subsystems_) s->PhysicsStep(fdt);
+        clock.Lap(FrameProfile::Physics);
         routines_.RunFixed();
+        clock.Lap(FrameProfile::FixedUpdate);
         Time::state_.inFixedTimeStep = false;
     }
     if (steps >= maxSteps) {
@@ -449,6 +502,8 @@ void World::Frame(float unscaledDelta) {
     Time::state_.deltaTime = dt;
 
     // 1
+    profile_ = {};
+    PhaseClock clock(profile_);
     std::vector<std::function<void()>> queued;
     {
         std::lock_guard<std::mutex> lock(mainThreadMutex_);
@@ -456,33 +511,45 @@ void World::Frame(float unscaledDelta) {
     }
     for (auto& f : queued) f();
     for (auto& [o, s] : subsystems_) s->BeginFrame();
+    clock.Lap(FrameProfile::Queue);
     // Whatever holds the game has said so by now (an overlay does in its BeginFrame).
     const bool held = held_;
     if (!held) {
         // 2
         RunStarts();
+        clock.Lap(FrameProfile::Starts);
         // 3
         RunPhysicsSteps();
+        clock.Restart();  // the steps timed their own phases
         // 4
         Dispatch<Hook::Update>();
         routines_.RunFrame();
         invokes_.Run(time_ + 1e-5);
+        clock.Lap(FrameProfile::Update);
     }
     for (auto& [o, s] : subsystems_) s->AfterUpdate();
+    clock.Lap(FrameProfile::AfterUpdate);
     // 5
     if (!held) Dispatch<Hook::LateUpdate>();
+    clock.Lap(FrameProfile::Late);
     // 6
     for (auto& [o, s] : subsystems_) s->Render();
+    clock.Lap(FrameProfile::Render);
     for (auto& [o, s] : subsystems_) s->BeginGUI();
     if (!held) Dispatch<Hook::OnGUI>();
     for (auto& [o, s] : subsystems_) s->EndGUI();
     for (auto& [o, s] : subsystems_) s->EndFrame();
+    clock.Lap(FrameProfile::Gui);
     // 7
     EndHoldAtFrameEnd();
     routines_.Sweep();
     ProcessDestroys();
     Compact();
-    if (hasPendingScene_) PerformSceneLoad();
+    clock.Lap(FrameProfile::End);
+    if (hasPendingScene_) {
+        PerformSceneLoad();
+        clock.Lap(FrameProfile::SceneLoad);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

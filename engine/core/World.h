@@ -29,6 +29,32 @@ struct WorldOptions {
     int64_t startDate = 1798761600;  // wall-clock date of headless runs (2027-01-01 UTC)
 };
 
+// What one frame spent, phase by phase (microseconds of the steady clock), and what it made and unmade:
+// enough to tell what ran in a slow frame. The phases follow the frame's order below.
+struct FrameProfile {
+    enum Phase {
+        Queue,
+        Starts,
+        FixedUpdate,
+        Physics,
+        Update,
+        AfterUpdate,
+        Late,
+        Render,
+        Gui,
+        End,
+        SceneLoad,
+        kPhases
+    };
+    float micros[kPhases] = {};
+    int physicsSteps = 0;
+    int starts = 0;     // Start hooks run
+    int copies = 0;     // Instantiate calls (object trees copied)
+    int destroyed = 0;  // object trees and components destroyed
+    static const char* PhaseName(int phase);
+    float TotalMicros() const;
+};
+
 // The running game: every live object, the templates, and the frame. One frame, in order:
 //  1. main-thread queue drained; input polled (BeginFrame); steps 2 to 5 and the OnGUI hooks are skipped
 //     while the game is held (SetHeld)
@@ -157,6 +183,9 @@ public:
     void OnActiveChanged(GameObject* go);
     void OnEnabledChanged(Behaviour* b);
 
+    // The frame last run (Frame), phase by phase.
+    const FrameProfile& lastFrame() const { return profile_; }
+
     bool quitRequested = false;
 
 private:
@@ -225,6 +254,8 @@ private:
     std::unique_ptr<Json> sceneSettings_;  // a JSON object
     std::string pendingScene_;
     bool hasPendingScene_ = false;
+
+    FrameProfile profile_;
 };
 
 // Shorthands for game code, reading like the engine API the components were designed against.

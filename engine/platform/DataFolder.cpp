@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/FileIO.h"
 
 namespace ls {
 
@@ -57,6 +58,7 @@ std::filesystem::path DataFolder::persistentDataPath() {
 }
 
 void DataFolder::SetPath(std::filesystem::path folder) {
+    WaitForBackgroundRenames();  // what was written into the old folder is in place before it is let go
     State& s = Shared();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.chosen = std::move(folder);

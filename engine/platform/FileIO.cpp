@@ -1,14 +1,22 @@
 #include "engine/platform/FileIO.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
+
+#include "engine/core/Debug.h"
 
 namespace ls {
 
@@ -35,8 +43,10 @@ void SetBeforeRenameHook(BeforeRenameHook hook) {
     Hook() = std::move(hook);
 }
 
-void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                         Flush flush) {
+namespace {
+// The bytes in "<file>.tmp", complete and closed; returns the temporary's name.
+std::filesystem::path WriteTemporary(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                                     Flush flush) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
 
@@ -71,7 +81,10 @@ void WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
         ::unlink(temporary.c_str());
         Throw(error, "cannot close", temporary);
     }
+    return temporary;
+}
 
+void ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::path& file) {
     if (Hook()) Hook()(temporary);
 
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
@@ -79,6 +92,108 @@ void WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
         ::unlink(temporary.c_str());
         Throw(error, "cannot replace", file);
     }
+}
+
+// The renames left to the background, made in order by one thread. Every entry point of a forked child
+// (a process other than the one that made the thread) works at once instead: the thread is not there.
+class RenameQueue {
+public:
+    static RenameQueue& Get() {
+        static RenameQueue queue;
+        made = true;
+        return queue;
+    }
+    // Whether this process has one to wait for (a program that never writes in the background makes none).
+    static bool Made() { return made && Get().owned(); }
+    bool owned() const { return ::getpid() == owner_; }
+    void Push(std::filesystem::path temporary, std::filesystem::path file) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back({std::move(temporary), std::move(file)});
+        wake_.notify_one();
+    }
+    // Until no rename of `file` (of every file when empty) is waiting or under way.
+    void Wait(const std::filesystem::path& file) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return !Pending(file); });
+    }
+    ~RenameQueue() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            wake_.notify_one();
+        }
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    struct Job {
+        std::filesystem::path temporary, file;
+    };
+    RenameQueue() : owner_(::getpid()) {
+        // The log's own statics are made before this queue, so they outlive the thread's last line.
+        Debug::SetSink(Debug::SetSink({}));
+        // A fork waits for the renames under way: the child must not find a temporary the parent's
+        // thread is about to rename over the file.
+        ::pthread_atfork([] { Get().LockForFork(); }, [] { Get().mutex_.unlock(); }, nullptr);
+        worker_ = std::thread([this] { Run(); });
+    }
+    void LockForFork() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return jobs_.empty(); });
+        lock.release();  // held across the fork; the parent's handler lets go
+    }
+    bool Pending(const std::filesystem::path& file) const {
+        if (file.empty()) return !jobs_.empty();
+        for (const Job& j : jobs_)
+            if (j.file == file) return true;
+        return false;
+    }
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            const Job job = jobs_.front();
+            lock.unlock();
+            try {
+                ReplaceWith(job.temporary, job.file);
+            } catch (const std::exception& e) {
+                Debug::LogError(e.what());
+            }
+            lock.lock();
+            jobs_.pop_front();  // only now: a wait for this file lasts until it is in place
+            done_.notify_all();
+        }
+    }
+
+    static inline std::atomic<bool> made{false};
+    const pid_t owner_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<Job> jobs_;
+    bool stop_ = false;
+    std::thread worker_;
+};
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         Flush flush) {
+    if (RenameQueue::Made()) RenameQueue::Get().Wait(file);  // its temporary is about to be reused
+    ReplaceWith(WriteTemporary(file, bytes, flush), file);
+}
+
+void WriteFileAtomicallyInBackground(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    RenameQueue& queue = RenameQueue::Get();
+    if (!queue.owned()) {
+        ReplaceWith(WriteTemporary(file, bytes, Flush::No), file);
+        return;
+    }
+    queue.Wait(file);
+    queue.Push(WriteTemporary(file, bytes, Flush::No), file);
+}
+
+void WaitForBackgroundRenames(const std::filesystem::path& file) {
+    if (RenameQueue::Made()) RenameQueue::Get().Wait(file);
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& file, const std::filesystem::path& target) {
@@ -93,6 +208,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, const std::fi
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::size_t maxBytes) {
+    WaitForBackgroundRenames(file);
     Fd in;
     // Non-blocking, so a FIFO or a device in the file's place cannot hold the open; it is refused below.
     in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

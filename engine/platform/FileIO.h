@@ -19,6 +19,17 @@ enum class Flush { No, ToDisk };
 void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          Flush flush = Flush::No);
 
+// Like WriteFileAtomically without the flush, but the last step, the rename over `file`, is left to a
+// background thread: ext4 makes replacing a file wait until the new bytes have their place on the disk
+// (1-30 ms on a busy disk), too long for a frame. The temporary is complete when this returns and an
+// error writing it is thrown here; a failed rename is logged when the thread comes to it. Writing or
+// reading the file again through these functions waits for its rename, as does a fork; the program's
+// exit waits for them all.
+void WriteFileAtomicallyInBackground(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// Until every rename of `file` left to the background is made (of every file when `file` is empty).
+void WaitForBackgroundRenames(const std::filesystem::path& file = {});
+
 // The whole file. Throws std::system_error when it cannot be read (EISDIR or EINVAL when it is not a
 // regular file: a folder, FIFO or device is refused without waiting on it) and std::length_error when
 // it is larger than maxBytes (read nothing then).

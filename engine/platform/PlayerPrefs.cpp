@@ -18,6 +18,7 @@ constexpr std::size_t kMaxPrefsBytes = 1 << 20;
 
 PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
+    WaitForBackgroundRenames(file_);
     if (!std::filesystem::exists(file_, ec)) return;
     try {
         auto bytes = ReadFileBytes(file_, kMaxPrefsBytes);
@@ -73,7 +74,8 @@ void PrefsStore::Store() {
     for (const auto& [key, value] : values_) json[key] = value;
     std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     try {
-        WriteFileAtomically(file_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        WriteFileAtomicallyInBackground(file_,
+                                        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Cannot store preferences: ") + e.what());
     }

@@ -135,7 +135,7 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     auto b = std::make_unique<BodyProxy>();
     b->rb = rb;
     b->index = bodies_.size();
-    b->compound = std::make_unique<btCompoundShape>(false, 0);
+    b->compound = std::make_unique<BodyCompound>(static_cast<float>(parkedBodies_++ % 4096));
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->compound.get(), btVector3(1, 1, 1));
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserPointer(&b->tag);
@@ -143,8 +143,8 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     b->lastVelocity = b->lastAngularVelocity = {nan, nan, nan};  // the component's values go in first
     rb->proxy_ = b.get();
     bodies_.push_back(std::move(b));
-    ++bodyEpoch_;
-    structureDirty_ = reattachAll_ = bodyOrderDirty_ = true;
+    RecheckBodiesBelow(rb);
+    structureDirty_ = bodyOrderDirty_ = true;
     for (auto& j : joints_) j->dirty = true;
 }
 
@@ -169,8 +169,26 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     if (b->inWorld) world_->removeRigidBody(b->body.get());
     rb->proxy_ = nullptr;
     SwapRemove(bodies_, b->index);
-    ++bodyEpoch_;
-    structureDirty_ = reattachAll_ = bodyOrderDirty_ = true;
+    RecheckBodiesBelow(rb);
+    structureDirty_ = bodyOrderDirty_ = true;
+}
+
+void WorldImpl::RecheckBodiesBelow(Rigidbody* rb) {
+    // A collider belongs to the nearest body above it, so a body joining or leaving changes nothing for
+    // the rest of the scene: the scene's other colliders keep their answer (each would cost a walk up its
+    // parents with a component search at every level).
+    walk_.clear();
+    walk_.push_back(rb->transform());
+    while (!walk_.empty()) {
+        Transform* t = walk_.back();
+        walk_.pop_back();
+        for (const auto& comp : t->gameObject()->components())
+            if (auto* col = dynamic_cast<Collider*>(comp.get()); col && col->proxy_) {
+                col->proxy_->wantedKnown = false;
+                recheck_.emplace_back(col);
+            }
+        for (Transform* ch : t->children()) walk_.push_back(ch);
+    }
 }
 
 void WorldImpl::AddJoint(Joint* j) {

@@ -63,15 +63,31 @@ struct ColliderProxy {
     int layer = 0;
     bool trigger = false;
 
-    // WantedBody as last found: good while no body joined or left the world and the collider's chain of
+    // WantedBody as last found: good while no body joined or left above the collider and its chain of
     // parents is the same (see WorldImpl::BodyFor).
     BodyProxy* wantedBody = nullptr;
     uint64_t wantedChain = 0;
-    uint32_t wantedEpoch = 0;
+    bool wantedKnown = false;
 
     int Layer() const;
     // Which body the collider should belong to now.
     BodyProxy* WantedBody() const;
+};
+
+// A body's compound. Without children (a body of trigger colliders only, like a bullet's) it has nothing to
+// touch or be found by, so its bounds stay at a fixed point far below the world: the broadphase then never
+// moves its leaf (a fast body otherwise takes its leaf out of the tree and puts it back every step) and no
+// query near the scene meets it. Its inertia is the same as before: nothing.
+class BodyCompound : public btCompoundShape {
+public:
+    explicit BodyCompound(float parkedX) : btCompoundShape(false, 0), parked_(parkedX, -1e6f, 0) {}
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        if (getNumChildShapes() > 0) return btCompoundShape::getAabb(t, aabbMin, aabbMax);
+        aabbMin = aabbMax = parked_;
+    }
+
+private:
+    btVector3 parked_;  // apart from the other parked bodies', so the tree keeps them balanced
 };
 
 struct BodyProxy {
@@ -235,6 +251,8 @@ private:
     void CollectCollisions();
     void Dispatch();
     void AddToWorld(ColliderProxy& p, int group, int mask);
+    // A body joined or left at `rb`: only colliders at or below it can change body.
+    void RecheckBodiesBelow(Rigidbody* rb);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -249,8 +267,9 @@ private:
     std::vector<BodyProxy*> bodiesByDepth_;
     std::vector<ColliderProxy*> triggers_;  // standalone trigger objects, for the overlap pass
     bool structureDirty_ = true;
-    bool reattachAll_ = false;
-    uint32_t bodyEpoch_ = 1;  // counts bodies joining and leaving
+    std::vector<Ref<Collider>> recheck_;  // whose body may have changed, asked at the next sync
+    std::vector<Transform*> walk_;
+    uint32_t parkedBodies_ = 0;  // bodies made, for their parked places
     bool bodyOrderDirty_ = true;
     bool triggersDirty_ = true;
 

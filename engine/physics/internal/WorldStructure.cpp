@@ -186,6 +186,9 @@ void WorldImpl::RebuildCompound(BodyProxy& b) {
         group = kGroupDynamic;
         mask = kDynamicMask;
     }
+    // A body of trigger colliders only has no shape to touch anything with: no broadphase pairs for it
+    // (each would make and free a compound pair algorithm as a fast body, a bullet, passes things).
+    if (b.parts.empty()) mask = 0;
     b.mass = -1;  // parameters go in again for the new shape
     b.constraints = -1;
     b.dampingDt = -1;
@@ -341,11 +344,12 @@ void WorldImpl::SyncStructure() {
     // Rebuilding a body marks its joints; one more round makes them.
     for (int round = 0; round < 3 && structureDirty_; ++round) {
         structureDirty_ = false;
-        if (reattachAll_) {
-            reattachAll_ = false;
-            for (auto& p : colliders_)
-                if (!p->dirty && p->role != Role::Controller && p->WantedBody() != p->body) p->dirty = true;
+        for (const Ref<Collider>& ref : recheck_) {
+            Collider* c = ref.get();
+            ColliderProxy* p = c ? c->proxy_ : nullptr;
+            if (p && !p->dirty && p->role != Role::Controller && p->WantedBody() != p->body) p->dirty = true;
         }
+        recheck_.clear();
         for (auto& p : colliders_)
             if (p->dirty) RebuildCollider(*p);
         for (auto& b : bodies_)

@@ -85,9 +85,9 @@ uint64_t ChainKey(const Transform* t) {
 
 BodyProxy* WorldImpl::BodyFor(ColliderProxy& p) {
     const uint64_t chain = ChainKey(p.collider->transform());
-    if (p.wantedEpoch != bodyEpoch_ || p.wantedChain != chain) {
+    if (!p.wantedKnown || p.wantedChain != chain) {
         p.wantedBody = p.WantedBody();
-        p.wantedEpoch = bodyEpoch_;
+        p.wantedKnown = true;
         p.wantedChain = chain;
     }
     return p.wantedBody;

@@ -24,6 +24,35 @@ TEST_F(RigidbodyTest, FallingBodyLandsAndRestsOnBox) {
     EXPECT_LT(rb->velocity.magnitude(), 0.05f);
 }
 
+TEST_F(RigidbodyTest, ABodyOfATriggerAloneFliesUnderGravityAndLandsOnceItGetsASolidPart) {
+    // A bullet: a body whose only collider is a small trigger sphere, fired level at rifle speed.
+    Box("Ground", {0, -0.5f, 0}, {2000, 1, 2000});
+    GameObject* bullet = GameObject::Create("Bullet");
+    bullet->transform()->setPosition({0, 10, 0});
+    auto* trigger = bullet->AddComponent<SphereCollider>();
+    trigger->radius = 0.05f;
+    trigger->isTrigger = true;
+    auto* rb = bullet->AddComponent<Rigidbody>();
+    rb->velocity = {790, 0, 0};
+    Steps(25);
+    // Semi-implicit steps of 0.02 s: 790 x 0.5 s along x; 9.81 x 0.02^2 x (1 + 2 + ... + 25) = 1.2753 down.
+    EXPECT_NEAR(bullet->transform()->position().x, 395.0f, 0.01f);
+    EXPECT_NEAR(bullet->transform()->position().y, 8.7247f, 0.001f);
+    EXPECT_NEAR(rb->velocity.y, -4.905f, 0.001f);
+
+    // Stopped, then given two solid balls side by side (a compound): it falls onto the ground and rests.
+    rb->velocity = Vector3::zero();
+    for (float side : {-0.5f, 0.5f}) {
+        GameObject* part = GameObject::Create("Part");
+        part->transform()->SetParent(bullet->transform(), false);
+        part->transform()->setLocalPosition({side, 0, 0});
+        part->AddComponent<SphereCollider>()->radius = 0.5f;
+    }
+    Steps(200);
+    EXPECT_NEAR(bullet->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(bullet->transform()->position().x, 395.0f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
     struct Case {
         CollisionDetectionMode mode;
@@ -139,6 +168,7 @@ TEST_F(RigidbodyTest, AChildColliderBelongsToTheBodyAboveItNow) {
     GameObject* b = cart("B", 30);
     GameObject* crate = Box("Crate", {0, 2, 20}, {1, 1, 1});
     crate->transform()->SetParent(a->transform());
+    GameObject* holder = GameObject::Create("Holder");
     auto owner = [&]() -> Transform* {
         RaycastHit hit;
         const Vector3 at = crate->transform()->position();
@@ -155,6 +185,14 @@ TEST_F(RigidbodyTest, AChildColliderBelongsToTheBodyAboveItNow) {
         {"moved to B", [&] { crate->transform()->SetParent(b->transform()); }, b},
         {"B's body disabled", [&] { b->GetComponent<Rigidbody>()->setEnabled(false); }, nullptr},
         {"B's body back", [&] { b->GetComponent<Rigidbody>()->setEnabled(true); }, b},
+        {"under a holder on A",
+         [&] {
+             holder->transform()->SetParent(a->transform(), false);
+             crate->transform()->SetParent(holder->transform());
+         },
+         a},
+        {"the holder given a body", [&] { holder->AddComponent<Rigidbody>()->isKinematic = true; }, holder},
+        {"the holder's body disabled", [&] { holder->GetComponent<Rigidbody>()->setEnabled(false); }, a},
         {"taken off", [&] { crate->transform()->SetParent(nullptr); }, nullptr},
         {"a body added under it", [&] { crate->AddComponent<Rigidbody>()->isKinematic = true; }, crate},
     };
