@@ -1,6 +1,7 @@
 #include "game/bulletcam/KillCamSkipKit.h"
 
 #include "engine/core/World.h"
+#include "engine/input/CnInputManager.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/bulletcam/AS_SniperKit.h"
@@ -21,6 +22,12 @@ bool SkipPressed() {
 
 bool Filming(const ActionCamera* cam) {
     return cam && (cam->cameraTemp || cam->slowMotionInForce());
+}
+
+// What the input controller counts as fire held: the on-screen button, the engine's Fire1, Ctrl.
+bool FireHeld() {
+    return CnInputManager::GetVirtualButton("Fire1") || Input::GetButton("Fire1") ||
+           Input::GetKey(KeyCode::LeftControl);
 }
 
 bool Paused() {
@@ -45,8 +52,9 @@ void KillCamSkipKit::OnDestroy() {
 }
 
 void KillCamSkipKit::Update() {
-    // A key under the pause menu belongs to the menu.
-    if (!Paused() && SkipPressed() && Skip()) pressEaten_ = true;
+    // A key under the pause menu belongs to the menu. Only a skip made with the fire input holds the fire
+    // back: a skip by another key must not eat the fire press that follows it.
+    if (!Paused() && SkipPressed() && Skip()) pressEaten_ = FireHeld();
 }
 
 bool KillCamSkipKit::HoldsFire(bool fireHeld) {

@@ -260,6 +260,27 @@ TEST_F(GameplayShotCameraTest, ThePressThatSkipsAFilmDoesNotFire) {
         Frames(2);
     }
 
+    // A key that fires nothing ends the film and eats no fire press: the rifle fires on the next frame.
+    {
+        SCOPED_TRACE("a key that fires nothing, then Ctrl");
+        GunKit* gun = RifleInHand();
+        gun->AmmoIn = 5;
+        Seconds(2);
+        ac->ActionBullet(10);
+        ac->SlowmotionNow(0.5f, 10);
+        Frames(2);
+        ASSERT_TRUE(ac->cameraTemp);
+        InputInjector::Key(KeyCode::B, true);
+        Frames(1);
+        EXPECT_FALSE(ac->cameraTemp) << "the key ends the film";
+        InputInjector::Key(KeyCode::LeftControl, true);
+        Frames(2);
+        EXPECT_EQ(gun->AmmoIn, 4) << "the fire press after it fires";
+        InputInjector::Key(KeyCode::LeftControl, false);
+        InputInjector::Key(KeyCode::B, false);
+        Frames(2);
+    }
+
     // The same for a kill-shot flight: the click lands the kill, and fires nothing.
     SCOPED_TRACE("kill-shot flight, mouse");
     InputInjector::GamepadConnected(false);
