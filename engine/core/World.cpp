@@ -23,23 +23,6 @@ World* World::current_ = nullptr;
 namespace {
 constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2, kGuiList = 3;
 
-// Times the frame's phases one after the other: each lap ends the phase running and starts the next.
-class PhaseClock {
-public:
-    explicit PhaseClock(FrameProfile& p) : profile_(p), mark_(Clock::now()) {}
-    void Lap(FrameProfile::Phase phase) {
-        const Clock::time_point now = Clock::now();
-        profile_.micros[phase] += std::chrono::duration<float, std::micro>(now - mark_).count();
-        mark_ = now;
-    }
-    void Restart() { mark_ = Clock::now(); }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    FrameProfile& profile_;
-    Clock::time_point mark_;
-};
-
 // Blocks of 64 KiB and more get pages of their own, handed back to the system when freed. glibc's
 // default raises that threshold to the largest such block freed so far (a scene unload frees many),
 // after which big blocks are carved from the heap among small ones, and each restarted play left
@@ -51,19 +34,6 @@ void ConfigureHeapOnce() {
 #endif
 }
 }  // namespace
-
-const char* FrameProfile::PhaseName(int phase) {
-    static const char* const names[kPhases] = {"queue",  "starts",       "fixed-update", "physics",
-                                               "update", "after-update", "late-update",  "render",
-                                               "gui",    "end",          "scene-load"};
-    return phase >= 0 && phase < kPhases ? names[phase] : "?";
-}
-
-float FrameProfile::TotalMicros() const {
-    float sum = 0;
-    for (float m : micros) sum += m;
-    return sum;
-}
 
 World::World(const WorldOptions& options)
     : options_(options), sceneSettings_(std::make_unique<Json>(Json::object())) {

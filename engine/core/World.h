@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Routine.h"
@@ -27,32 +28,6 @@ struct WorldOptions {
     int screenWidth = 1280;
     int screenHeight = 720;
     int64_t startDate = 1798761600;  // wall-clock date of headless runs (2027-01-01 UTC)
-};
-
-// What one frame spent, phase by phase (microseconds of the steady clock), and what it made and unmade:
-// enough to tell what ran in a slow frame. The phases follow the frame's order below.
-struct FrameProfile {
-    enum Phase {
-        Queue,
-        Starts,
-        FixedUpdate,
-        Physics,
-        Update,
-        AfterUpdate,
-        Late,
-        Render,
-        Gui,
-        End,
-        SceneLoad,
-        kPhases
-    };
-    float micros[kPhases] = {};
-    int physicsSteps = 0;
-    int starts = 0;     // Start hooks run
-    int copies = 0;     // Instantiate calls (object trees copied)
-    int destroyed = 0;  // object trees and components destroyed
-    static const char* PhaseName(int phase);
-    float TotalMicros() const;
 };
 
 // The running game: every live object, the templates, and the frame. One frame, in order:
