@@ -4,11 +4,9 @@
 #include <cassert>
 #include <chrono>
 #include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "engine/core/Debug.h"
+#include "engine/core/Heap.h"
 #include "engine/core/Json.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Random.h"
@@ -22,24 +20,13 @@ World* World::current_ = nullptr;
 
 namespace {
 constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2, kGuiList = 3;
-
-// Blocks of 64 KiB and more get pages of their own, handed back to the system when freed. glibc's
-// default raises that threshold to the largest such block freed so far (a scene unload frees many),
-// after which big blocks are carved from the heap among small ones, and each restarted play left
-// megabytes of it resident that the next play only partly reused.
-void ConfigureHeapOnce() {
-#ifdef __GLIBC__
-    static const bool configured = mallopt(M_MMAP_THRESHOLD, 64 * 1024) == 1;
-    (void)configured;
-#endif
-}
 }  // namespace
 
 World::World(const WorldOptions& options)
     : options_(options), sceneSettings_(std::make_unique<Json>(Json::object())) {
     assert(!current_ && "one World at a time");
     current_ = this;
-    ConfigureHeapOnce();
+    Heap::ConfigureOnce();
     RoutineScheduler::current = nullptr;
     Time::Reset();
     RunWorldResets();
@@ -534,11 +521,7 @@ void World::PerformSceneLoad() {
     hasPendingScene_ = false;
     std::string err;
     if (!LoadSceneNow(pendingScene_, err)) Debug::LogError(err);
-#ifdef __GLIBC__
-    // The old scene's objects were freed all over the heap; hand their pages back, or a long session's
-    // resident memory keeps every scene's high-water mark.
-    malloc_trim(0);
-#endif
+    Heap::ReturnFreePages();  // the old scene's objects were freed all over the heap
 }
 
 bool World::LoadSceneNow(const std::string& name, std::string& error) {
