@@ -263,7 +263,6 @@ void Marksman::Aim() {
     shot_.distance = dist;
     shot_.zone = shot_.aimed = zoneName_;
     shot_.target = life_;
-    strikeBullet_ = nullptr;
     strikeMark_ = life_;
     struck_.clear();
     strikeSeen_ = strikeDone_ = false;
@@ -283,8 +282,8 @@ void Marksman::Aim() {
 
 // The shot's result, once the rifle is back in the player's view and the creature has taken it.
 void Marksman::Judge() {
-    FollowStrike();
     Watch();
+    FollowStrike();
     const float elapsed = Time::time - phaseStart_;
     const bool back = eye_ && eye_.get() == Camera::main();
     if (!back) shot_.filmed = true;
@@ -346,18 +345,13 @@ void Marksman::Watch() {
 
 void Marksman::FollowStrike() {
     if (strikeDone_) return;
-    Bullet* b = strikeBullet_.get();
+    // The bullet Watch found for this shot.
+    Bullet* b = bullet_.get();
     if (!b) {
-        if (strikeSeen_) {  // gone: it struck where it was last seen heading
-            strikeDone_ = true;
-            return;
-        }
-        for (Bullet* c : World::Get().FindObjectsOfType<Bullet>())
-            if (!c->isDestroyed() && Vector3::Distance(c->transform()->position(), firedFrom_) < 50)
-                strikeBullet_ = b = c;
-        if (!b) return;
-        strikeSeen_ = true;
+        if (strikeSeen_) strikeDone_ = true;  // gone: it struck where it was last seen heading
+        return;
     }
+    strikeSeen_ = true;
     if (b->isDestroyed()) {
         strikeDone_ = true;
         return;

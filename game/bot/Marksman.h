@@ -88,9 +88,7 @@ private:
     int closerFrame_ = 0;
     bool unreachable_ = false;
     Ref<DamageManagerKit> lastMark_;
-    // The flight FollowStrike watches, the mark it was fired at, and the zone it was last seen about to
-    // enter.
-    Ref<Bullet> strikeBullet_;
+    // The mark the shot was fired at, and the zone its bullet was last seen about to enter.
     Ref<DamageManagerKit> strikeMark_;
     std::string struck_;
     bool strikeSeen_ = false, strikeDone_ = false;
